@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace oak {
+
+// The data-file access layer. Every data file of the store is opened here;
+// a sharing or lock conflict is waited out, any other failure is fatal.
+
+// Opens name (a DOS path relative to the working directory, e.g.
+// "BREAD\\Breads.DAT") in one of the modes "BR", "BW", "B", "I", "O", "A" and
+// returns its file number. Returns only when the file is open.
+int OpenDataFile(const std::string& name, const std::string& mode);
+void CloseDataFile(int fileNo);
+
+// True when a directory search for name (wildcards allowed) finds an
+// ordinary file.
+bool FileExists(const std::string& name);
+// True when a search for path (no trailing backslash) finds a directory or a
+// file of that name.
+bool DirExists(const std::string& path);
+// Exactly n characters: s cut to n or filled up with blanks.
+std::string PadRight(const std::string& s, int n);
+
+// Byte access to a file opened through this layer.
+std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
+void WriteBytes(int fileNo, std::string_view bytes); // empty: cut the file here
+void SeekFile(int fileNo, std::int64_t position);
+std::int64_t FilePosition(int fileNo);
+std::int64_t FileLength(int fileNo);
+
+// The registry of open files, "|" + number(2) + " - " + mode(2) + " : " + name
+// per file, in order of opening.
+const std::string& OpenFileList();
+
+// Whole-table conventions of every binary table of the store.
+// Reads up to maxBytes of name ("" when the file does not exist).
+std::string ReadWholeTable(const std::string& name, std::size_t maxBytes);
+// Rewrites name with bytes and cuts it off after them.
+void WriteWholeTable(const std::string& name, std::string_view bytes);
+
+// Little-endian integers of the binary files.
+std::int16_t GetInt16(std::string_view bytes, std::size_t offset);
+std::int32_t GetInt32(std::string_view bytes, std::size_t offset);
+void PutInt16(std::string& bytes, std::size_t offset, std::int16_t value);
+void PutInt32(std::string& bytes, std::size_t offset, std::int32_t value);
+std::string Int16Bytes(std::int16_t value);
+std::string Int32Bytes(std::int32_t value);
+
+} // namespace oak
