@@ -40,6 +40,10 @@ void WindowTitle(const std::string& text, int attr);
 void WindowText(int rowOffset, const std::string& text, int attr);
 int WindowCount();
 
+// Sends the changed cells to the terminal now. Key waits do this by
+// themselves; waits without a key (lock retry, button press) call it.
+void RefreshScreen();
+
 // The text cursor.
 enum class CursorShape { Hidden, Overwrite, Insert };
 void SetCursor(int row, int col);
