@@ -1,14 +1,19 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace oak {
 
 // Program-wide error state shown by the fatal-error block.
 struct FatalState {
-    std::string FatalMessage; // text for fatal code 255
-    std::string ErrorDetails; // the "Details: " line when not empty
+    std::string FatalMessage;  // text for fatal code 255
+    std::string ErrorDetails;  // the "Details: " line when not empty
+    int ErrorNumber = 0;       // run-time error number shown for fatal code 0
+    std::string ErrorLocation; // where that error was raised, shown after " at PC-"
+    bool Showing = false;      // the block is on the screen; a second fatal error just ends
     void Reset() { *this = FatalState{}; }
 };
 FatalState& Fatal();
@@ -34,5 +39,19 @@ public:
 
 // Sets FatalMessage and raises fatal code 255.
 [[noreturn]] void FatalWithMessage(const std::string& message);
+
+// The error trap. A run-time error as the trap sees it: its classic number (subscript
+// out of range 9, overflow 6, out of memory 7, device I/O 57, illegal function call 5,
+// or the number a RunTimeError carries) and the place it was raised.
+struct TrappedError {
+    int number = 0;
+    std::string where;
+};
+TrappedError ClassifyException(std::exception_ptr error);
+// Shows fatal code 0 for error (ProgramEnd passes through unchanged). Never returns.
+[[noreturn]] void TrapException(std::exception_ptr error);
+
+// The message lines of the fatal block for code (none for an unknown code).
+std::vector<std::string> FatalMessageLines(int code);
 
 } // namespace oak

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace oak {
 
@@ -26,7 +28,7 @@ std::string PadRight(const std::string& s, int n);
 
 // Byte access to a file opened through this layer.
 std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
-void WriteBytes(int fileNo, std::string_view bytes); // empty: cut the file here
+void WriteBytes(int fileNo, std::string_view bytes);  // empty: cut the file here
 void SeekFile(int fileNo, std::int64_t position);
 std::int64_t FilePosition(int fileNo);
 std::int64_t FileLength(int fileNo);
@@ -41,7 +43,28 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes);
 // Rewrites name with bytes and cuts it off after them.
 void WriteWholeTable(const std::string& name, std::string_view bytes);
 
-// Little-endian integers of the binary files.
+// Open errors that are waited out (sharing and lock conflicts among them).
+bool IsRetryableOpenError(int number);
+// Silent tries before the "Lock Retry" window shows, and the wait between tries.
+constexpr int SilentOpenRetries = 6;
+constexpr int OpenRetryWaitMs = 800;
+
+// Names (as spelled on disk) of the ordinary files a search for pattern finds, sorted.
+std::vector<std::string> FindFileNames(const std::string& pattern);
+// Deletes every ordinary file that matches pattern.
+void DeleteFiles(const std::string& pattern);
+
+// The files open through this layer.
+struct DataFileState {
+    std::map<int, int> handles; // file number -> system handle
+    std::string openFileList;
+    // Closes every file still open and forgets them.
+    void Reset();
+};
+DataFileState& DataFiles();
+
+// Little-endian integers of the binary files. A read past the end of bytes gives 0; a
+// put past the end extends bytes with zeros.
 std::int16_t GetInt16(std::string_view bytes, std::size_t offset);
 std::int32_t GetInt32(std::string_view bytes, std::size_t offset);
 void PutInt16(std::string& bytes, std::size_t offset, std::int16_t value);

@@ -16,12 +16,11 @@ constexpr int CtrlTab9 = 29; // Ctrl held with Tab (9)
 constexpr int CtrlEnter = 30;
 constexpr int Space = 32;
 constexpr int ShiftTab = 130;
-constexpr int AltQ = 131, AltW = 132, AltE = 133, AltR = 134, AltT = 135, AltY = 136,
-              AltU = 137, AltI = 138, AltO = 139, AltP = 140;
-constexpr int AltA = 145, AltS = 146, AltD = 147, AltF = 148, AltG = 149, AltH = 150,
-              AltJ = 151, AltK = 152, AltL = 153;
-constexpr int AltZ = 159, AltX = 160, AltC = 161, AltV = 162, AltB = 163, AltN = 164,
-              AltM = 165;
+constexpr int AltQ = 131, AltW = 132, AltE = 133, AltR = 134, AltT = 135, AltY = 136, AltU = 137,
+              AltI = 138, AltO = 139, AltP = 140;
+constexpr int AltA = 145, AltS = 146, AltD = 147, AltF = 148, AltG = 149, AltH = 150, AltJ = 151,
+              AltK = 152, AltL = 153;
+constexpr int AltZ = 159, AltX = 160, AltC = 161, AltV = 162, AltB = 163, AltN = 164, AltM = 165;
 constexpr int CtrlUp = 154;
 constexpr int CtrlDown = 155;
 constexpr int CtrlIns = 156;
@@ -47,6 +46,15 @@ constexpr int CtrlPgDn = 233;
 constexpr int CtrlHome = 234;
 constexpr int CtrlPgUp = 247;
 } // namespace Key
+
+// The keyboard's program-wide state.
+struct KeyboardState {
+    std::string StuffedKeys; // key codes delivered before the keyboard is read
+    bool MacroRecording = false;
+    std::string RecordedMacro;
+    void Reset() { *this = KeyboardState{}; }
+};
+KeyboardState& Keyboard();
 
 // Waits for the next key and returns its code (1-255).
 int GetKey();

@@ -80,8 +80,21 @@ struct ResourceState {
 };
 ResourceState& Resources();
 
+// The first 25 bytes of every resource file.
+extern const std::string_view ResourceFileHeader;
+// Position of the directory (after the header and its int16 length).
+constexpr std::int64_t ResourceDirStart = 27;
+
 // Checks the header of name and remembers the file for all later lookups.
 bool OpenResourceFile(const std::string& name);
+
+// Looks the entry name up (any letter case). When size comes back greater
+// than 0, the file is open under fileNo (a dos_files handle) and positioned at
+// the entry's first byte; the caller reads the entry and closes the file.
+// Size 0: no such entry, and the file is closed. An entry whose position or
+// size lies outside the file, or a directory that runs past the end of the
+// file, is fatal ("Damaged Resource File!", the details name the fault).
+void FindResource(const std::string& name, int& fileNo, std::int32_t& size);
 
 // An entry found in the resource file: its bytes, read whole.
 struct ResourceEntry {
@@ -90,9 +103,39 @@ struct ResourceEntry {
 };
 ResourceEntry ReadResourceEntry(const std::string& name);
 
-// Reads a list entry into lines (fatal "Missing List Resource!" when absent).
+// Reads a list entry: lines holds its lines in order (lines[0] is the first;
+// the count is lines.size()). Fatal "Missing List Resource!" when absent.
 void LoadListResource(const std::string& name, std::vector<std::string>& lines);
-// Remembers the help entry and its window title (fatal when absent).
+// Remembers the help entry and its window title and reads the topic count
+// (fatal "Missing .HLP Resource!" when absent).
 void LoadHelpResource(const std::string& name, const std::string& title);
+
+// The records of a menu entry, for LoadMenu: items[0 .. ItemCount - 1] in file
+// order, then spare all-zero records; accelKeys holds every non-zero AccelKey
+// in item order. Fatal "Missing Menu Resource!" when absent.
+struct MenuRecords {
+    MenuHeader header;
+    std::vector<MenuItem> items;
+    std::string accelKeys;
+};
+MenuRecords LoadMenuRecords(const std::string& name, int spare);
+
+// The records of a dialog entry, for LoadDialog: fields in file order.
+// Fatal "Missing Dialog Resource!" when absent.
+struct DialogRecords {
+    DialogHeader header;
+    std::vector<DialogField> fields;
+};
+DialogRecords LoadDialogRecords(const std::string& name);
+
+// The parts of a help entry, shared by the help window and the compiler.
+struct HelpTopicEntry {
+    std::string Title; // 25 characters in the file
+    std::int16_t Id = 0;
+    std::int32_t Offset = 0; // of the topic text, from the entry's first byte
+};
+HelpTopicEntry DecodeHelpTopicEntry(std::string_view bytes);
+std::string EncodeHelpTopicEntry(const HelpTopicEntry& entry);
+constexpr std::size_t HelpLineWidth = 60;
 
 } // namespace oak

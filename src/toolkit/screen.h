@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace oak {
 
@@ -15,6 +18,42 @@ constexpr int VideoBytes = ScreenRows * ScreenCols * 2;
 std::uint8_t* VideoMemory();
 int CellChar(int row, int col);
 int CellAttr(int row, int col);
+
+// The text cursor.
+enum class CursorShape { Hidden, Overwrite, Insert };
+
+// The screen's program-wide state: the video memory and what goes with it.
+struct ScreenState {
+    std::array<std::uint8_t, VideoBytes> video{};
+    int textAttr = 0x07;
+    int cursorRow = 1;
+    int cursorCol = 1;
+    CursorShape cursorShape = CursorShape::Hidden;
+    bool EightDotMode = false;
+    std::array<std::array<std::uint8_t, 16>, 256> glyphs{}; // bitmaps given to DefineGlyph
+    std::bitset<256> redefined;                             // codes with a bitmap of ours
+    ScreenState();
+    void Reset() { *this = ScreenState{}; }
+};
+ScreenState& Screen();
+
+// The window stack: entry k (1-based) holds what the k-th open window saved,
+// the saved rows (character, attribute pairs) followed by the five bytes
+// row, col, height, width and shadow flag.
+struct WindowStackState {
+    std::vector<std::string> WindowStack = std::vector<std::string>(10);
+    int WindowCount = 0;
+    int capacity = 10; // as InitWindowStack sets it, 10 at most
+    void Reset() { *this = WindowStackState{}; }
+};
+WindowStackState& Windows();
+constexpr int MaxWindows = 10;
+
+// The bitmaps of the toolkit's own glyphs (code 225 included), with R as
+// EightDotMode selects.
+std::array<std::uint8_t, 16> ToolkitGlyph(int code, bool eightDots);
+// The circled-C sign that start-up defines as code 225.
+const std::uint8_t* CircledCGlyph();
 
 // Screen set-up and reset.
 void SetCharWidth(int dots, int keepClock);
@@ -44,10 +83,15 @@ int WindowCount();
 // themselves; waits without a key (lock retry, button press) call it.
 void RefreshScreen();
 
-// The text cursor.
-enum class CursorShape { Hidden, Overwrite, Insert };
 void SetCursor(int row, int col);
 void SetCursorShape(CursorShape shape);
+
+// Puts a character code at (row, col) in the current attribute.
+void PutChar(int row, int col, int charCode);
+
+// The box styles 0-5: 8 characters each, top-left, top, top-right, right,
+// bottom-right, bottom, bottom-left, left.
+std::string BoxStyle(int style);
 
 // The speaker.
 void Beep();

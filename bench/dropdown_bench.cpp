@@ -1,0 +1,94 @@
+// Typing into a drop-down list over a product file's worth of names, with the
+// blank names hidden, on the headless screen: keys handled per second.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "support/headless_screen.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/keys.h"
+#include "toolkit/list_fields.h"
+#include "toolkit/resource_file.h"
+
+namespace {
+
+constexpr int ProductCount = 1999;
+
+// Product names as a store has them: words and numbers, every seventh blank.
+std::vector<std::string> ProductNames() {
+    const char* words[] = {"Turkey", "Tuna",  "Ham",    "Cheese",   "Chicken", "Beef",
+                           "Bread",  "Bacon", "Veggie", "Meatball", "Salami",  "Roast"};
+    std::vector<std::string> names;
+    for (int i = 1; i <= ProductCount; ++i) {
+        if (i % 7 == 0)
+            names.emplace_back(20, ' ');
+        else
+            names.push_back(std::string(words[i % 12]) + " " + std::to_string(i));
+    }
+    return names;
+}
+
+oak::DialogField Field(int kind, int row, int col, int width, int height, int id) {
+    oak::DialogField f;
+    f.Kind = static_cast<std::uint8_t>(kind);
+    f.Row = static_cast<std::uint8_t>(row);
+    f.Col = static_cast<std::uint8_t>(col);
+    f.Width = static_cast<std::uint8_t>(width);
+    f.Height = static_cast<std::uint8_t>(height);
+    f.Id = static_cast<std::int16_t>(id);
+    f.Value = 1;
+    return f;
+}
+
+void TypeIntoDropDown(benchmark::State& state) {
+    oak::test::HeadlessScreen screen;
+    const std::vector<std::string> names = ProductNames();
+
+    oak::DialogHeader header;
+    header.Row = 2;
+    header.Col = 5;
+    header.Height = 20;
+    header.Width = 50;
+    header.Title = "Products";
+    header.WindowAttr = header.TextAttr = 0x17;
+    header.DropAttr = 0x3F;
+    header.FocusAttr = 0x2F;
+    std::vector<oak::DialogField> fields = {
+        Field(oak::FieldKind::DropDown, 2, 3, 30, 15, 10),
+        Field(oak::FieldKind::PushButton, 18, 3, 8, 1, 9998),
+    };
+    header.FieldCount = static_cast<std::uint8_t>(fields.size());
+
+    using oak::Key::Backspace, oak::Key::Down, oak::Key::End, oak::Key::Home, oak::Key::PgDn,
+        oak::Key::Space;
+    const std::vector<int> script = {Space,     'T',       'U',       'R', Backspace, Backspace,
+                                     Backspace, 'C',       'H',       'I', PgDn,      Down,
+                                     Down,      End,       Home,      'M', 'E',       'A',
+                                     'Z',       Backspace, Backspace, 'R', 'O',       Space};
+    long keys = 0;
+    for (auto _ : state) {
+        for (int k : script)
+            screen.Press(k);
+        std::string exitKeys;
+        do {
+            if (header.ExitCode == oak::DialogExit::WantsItems)
+                oak::ListFields().SkipBlankItems = true;
+            exitKeys.clear();
+            oak::RunDialog(header, fields, exitKeys, names, ProductCount);
+        } while (header.ExitCode == oak::DialogExit::WantsItems);
+        if (header.ExitCode != oak::DialogExit::Changed || screen.KeysLeft() != 0) {
+            state.SkipWithError("the drop-down did not take the script");
+            break;
+        }
+        keys += static_cast<long>(script.size());
+        benchmark::DoNotOptimize(fields[0].Value);
+    }
+    state.SetItemsProcessed(keys);
+    state.counters["keys_per_second"] =
+        benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
+}
+BENCHMARK(TypeIntoDropDown)->Unit(benchmark::kMicrosecond);
+
+} // namespace

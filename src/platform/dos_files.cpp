@@ -1,0 +1,348 @@
+#include "platform/dos_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace oak::dos {
+
+namespace {
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+bool Exists(const std::string& hostPath) {
+    struct stat st {};
+    return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& hostPath) {
+    struct stat st {};
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Names in a host directory, without "." and "..".
+std::vector<std::string> DirectoryNames(const std::string& hostDir) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(hostDir.empty() ? "." : hostDir.c_str());
+    if (dir == nullptr) return names;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+// The component as spelled in hostDir: the exact name when it exists, else the first
+// name equal ignoring case, else the component as given.
+std::string ResolveComponent(const std::string& hostDir, const std::string& component) {
+    if (component == "." || component == ".." || Exists(Join(hostDir, component))) {
+        return component;
+    }
+    for (const std::string& name : DirectoryNames(hostDir)) {
+        if (EqualIgnoringCase(name, component)) return name;
+    }
+    return component;
+}
+
+struct SplitPath {
+    bool absolute = false;
+    std::vector<std::string> components;
+};
+
+SplitPath Split(const std::string& dosPath) {
+    SplitPath split;
+    std::string current;
+    for (std::size_t i = 0; i < dosPath.size(); ++i) {
+        const char c = dosPath[i];
+        if (c == '\\' || c == '/') {
+            if (i == 0) split.absolute = true;
+            if (!current.empty()) split.components.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) split.components.push_back(current);
+    return split;
+}
+
+bool HasWildcards(const std::string& text) {
+    return text.find_first_of("*?") != std::string::npos;
+}
+
+bool MatchFrom(const std::string& p, std::size_t pi, const std::string& n, std::size_t ni) {
+    while (pi < p.size()) {
+        const char pc = p[pi];
+        if (pc == '*') {
+            while (pi < p.size() && p[pi] == '*')
+                ++pi;
+            if (pi == p.size()) return true;
+            for (std::size_t k = ni; k <= n.size(); ++k) {
+                if (MatchFrom(p, pi, n, k)) return true;
+            }
+            return false;
+        }
+        if (ni >= n.size()) return false;
+        if (pc != '?' && LowerAscii(pc) != LowerAscii(n[ni])) return false;
+        ++pi;
+        ++ni;
+    }
+    return ni == n.size();
+}
+
+} // namespace
+
+DosIoError::DosIoError(int number_, const std::string& what)
+    : std::runtime_error(what), number(number_) {}
+
+std::string HostPath(const std::string& dosPath) {
+    const SplitPath split = Split(dosPath);
+    std::string host = split.absolute ? "/" : "";
+    for (const std::string& component : split.components) {
+        host = Join(host, ResolveComponent(host, component));
+    }
+    return host;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+    if (MatchFrom(pattern, 0, name, 0)) return true;
+    // "NAME.*" also matches NAME without an extension, as the DOS search does.
+    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+        name.find('.') == std::string::npos) {
+        return MatchFrom(pattern.substr(0, pattern.size() - 2), 0, name, 0);
+    }
+    return false;
+}
+
+std::vector<DirEntry> FindEntries(const std::string& pattern, bool includeDirectories,
+                                  bool includeHidden) {
+    std::vector<DirEntry> found;
+    SplitPath split = Split(pattern);
+    if (split.components.empty()) return found;
+    const std::string last = split.components.back();
+    split.components.pop_back();
+    std::string hostDir = split.absolute ? "/" : "";
+    for (const std::string& component : split.components) {
+        if (HasWildcards(component)) return found;
+        hostDir = Join(hostDir, ResolveComponent(hostDir, component));
+    }
+    for (const std::string& name : DirectoryNames(hostDir)) {
+        if (!WildcardMatch(last, name)) continue;
+        DirEntry entry;
+        entry.name = name;
+        entry.directory = IsDirectory(Join(hostDir, name));
+        entry.hidden = name[0] == '.';
+        if (entry.directory && !includeDirectories) continue;
+        if (entry.hidden && !includeHidden) continue;
+        found.push_back(entry);
+    }
+    return found;
+}
+
+int ErrorNumberFor(int hostErrno) {
+    switch (hostErrno) {
+    case 0:
+        return Err::None;
+    case ENOENT:
+        return Err::FileNotFound;
+    case ENOTDIR:
+        return Err::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return Err::PathFileAccess;
+    case EAGAIN:
+    case EROFS:
+    case ETXTBSY:
+        return Err::PermissionDenied;
+    case EMFILE:
+    case ENFILE:
+        return Err::TooManyFiles;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+    case ELOOP:
+        return Err::BadFileName;
+    case EIO:
+        return Err::DeviceIO;
+    case EBADF:
+        return Err::InternalError;
+    case ENOSPC:
+    case EDQUOT:
+        return Err::DiskFull;
+    case ENXIO:
+    case ENODEV:
+        return Err::DeviceUnavailable;
+    default:
+        return Err::IllegalFunctionCall;
+    }
+}
+
+int Open(const std::string& name, const OpenRequest& request, int& handle) {
+    handle = -1;
+    if (name.empty() || HasWildcards(name) || name.find('\0') != std::string::npos) {
+        return Err::BadFileName;
+    }
+    const std::string host = HostPath(name);
+    int flags = O_CLOEXEC;
+    switch (request.access) {
+    case Access::Read:
+        flags |= O_RDONLY;
+        break;
+    case Access::Write:
+        flags |= O_WRONLY;
+        break;
+    case Access::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    }
+    if (request.create) flags |= O_CREAT;
+    int fd = ::open(host.c_str(), flags, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            const std::size_t slash = host.find_last_of('/');
+            const std::string parent = slash == std::string::npos ? "." : host.substr(0, slash + 1);
+            if (!IsDirectory(parent)) return Err::PathNotFound;
+        }
+        return ErrorNumberFor(error);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Err::PathFileAccess;
+    }
+    if (request.sharing != Sharing::Any) {
+        struct flock lock {};
+        lock.l_type = request.sharing == Sharing::DenyWrite ? F_RDLCK : F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 0;
+        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return (error == EAGAIN || error == EACCES) ? Err::PermissionDenied
+                                                        : ErrorNumberFor(error);
+        }
+    }
+    if (request.truncate && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return ErrorNumberFor(error);
+    }
+    if (request.append && ::lseek(fd, 0, SEEK_END) < 0) {
+        const int error = errno;
+        ::close(fd);
+        return ErrorNumberFor(error);
+    }
+    handle = fd;
+    return Err::None;
+}
+
+void Close(int handle) {
+    if (handle >= 0) ::close(handle);
+}
+
+namespace {
+[[noreturn]] void ThrowIo(const char* what) {
+    const int error = errno;
+    throw DosIoError(ErrorNumberFor(error), std::string(what) + ": " + std::strerror(error));
+}
+} // namespace
+
+std::string Read(int handle, std::size_t count) {
+    std::string bytes(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(handle, bytes.data() + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowIo("read");
+        }
+        if (n == 0) break;
+        done += std::size_t(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void Write(int handle, const std::string& bytes) {
+    if (bytes.empty()) {
+        const off_t here = ::lseek(handle, 0, SEEK_CUR);
+        if (here < 0 || ::ftruncate(handle, here) != 0) ThrowIo("truncate");
+        return;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(handle, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowIo("write");
+        }
+        done += std::size_t(n);
+    }
+}
+
+void Seek(int handle, std::int64_t position) {
+    if (::lseek(handle, off_t(position), SEEK_SET) < 0) ThrowIo("seek");
+}
+
+std::int64_t Position(int handle) {
+    const off_t here = ::lseek(handle, 0, SEEK_CUR);
+    if (here < 0) ThrowIo("seek");
+    return here;
+}
+
+std::int64_t Size(int handle) {
+    struct stat st {};
+    if (::fstat(handle, &st) != 0) ThrowIo("size");
+    return st.st_size;
+}
+
+int DeleteFiles(const std::string& pattern) {
+    const SplitPath split = Split(pattern);
+    if (split.components.empty()) return 0;
+    std::string dirPart;
+    const std::size_t cut = pattern.find_last_of("\\/");
+    if (cut != std::string::npos) dirPart = HostPath(pattern.substr(0, cut + 1));
+    if (cut == 0) dirPart = "/";
+    int deleted = 0;
+    for (const DirEntry& entry : FindEntries(pattern, false)) {
+        if (::unlink(Join(dirPart, entry.name).c_str()) == 0) ++deleted;
+    }
+    return deleted;
+}
+
+std::string CurrentDirectory() {
+    std::string path(4096, '\0');
+    while (::getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE) return std::string();
+        path.resize(path.size() * 2);
+    }
+    path.resize(std::strlen(path.c_str()));
+    return path;
+}
+
+} // namespace oak::dos

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace oak::dos {
+
+// The DOS file services on the host system. Paths are DOS texts ("BREAD\\Breads.DAT",
+// relative to the current directory); every component is matched against the directory
+// ignoring ASCII case (an exact match first), and a component that does not exist keeps
+// the spelling given, so a new file gets the name the program chose.
+
+// Classic error numbers the services report.
+namespace Err {
+constexpr int None = 0;
+constexpr int IllegalFunctionCall = 5; // host error with no closer number (not retried)
+constexpr int InternalError = 51;
+constexpr int DeviceIO = 57;
+constexpr int DiskFull = 61;
+constexpr int BadFileName = 64;
+constexpr int TooManyFiles = 67;
+constexpr int DeviceUnavailable = 68;
+constexpr int PermissionDenied = 70; // also: a sharing lock refused
+constexpr int FileNotFound = 53;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+} // namespace Err
+
+// A read, write or seek that failed: the error reaches the program-wide trap.
+class DosIoError : public std::runtime_error {
+public:
+    DosIoError(int number, const std::string& what);
+    int number;
+};
+
+// Host path for a DOS path, with each existing component spelled as on disk.
+std::string HostPath(const std::string& dosPath);
+
+// DOS wildcard match of one name ('*' and '?', ignoring ASCII case; "*.*" matches a
+// name without a dot too).
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+struct DirEntry {
+    std::string name; // as spelled on disk
+    bool directory = false;
+    bool hidden = false; // starts with '.'
+};
+// Directory search: the wildcards apply to the last component only. Ordinary files are
+// always listed; directories only with includeDirectories; hidden entries only with
+// includeHidden. Sorted by name.
+std::vector<DirEntry> FindEntries(const std::string& pattern, bool includeDirectories,
+                                  bool includeHidden = false);
+
+enum class Access { Read, Write, ReadWrite };
+enum class Sharing { Any, DenyWrite, DenyAll };
+struct OpenRequest {
+    Access access = Access::Read;
+    Sharing sharing = Sharing::Any; // DenyWrite takes a read lock, DenyAll a write lock
+    bool create = false;            // a missing file is created empty
+    bool truncate = false;          // an existing file is emptied once the lock is held
+    bool append = false;            // the position starts at the end
+};
+// Opens name; returns 0 with handle set, or an error number (a refused lock is 70).
+int Open(const std::string& name, const OpenRequest& request, int& handle);
+void Close(int handle);
+
+// Reads up to count bytes (fewer at the end of the file).
+std::string Read(int handle, std::size_t count);
+// Writes bytes at the current position; zero bytes cut the file off there.
+void Write(int handle, const std::string& bytes);
+void Seek(int handle, std::int64_t position);
+std::int64_t Position(int handle);
+std::int64_t Size(int handle);
+
+// Deletes every ordinary file matching pattern; returns how many went.
+int DeleteFiles(const std::string& pattern);
+// The current directory of the current drive (host form, absolute).
+std::string CurrentDirectory();
+
+// Error number for a host errno value.
+int ErrorNumberFor(int hostErrno);
+
+} // namespace oak::dos

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace oak {
+
+// The printer service. "LPT1", "LPT2", "LPT3" and "PRN" (any case, a trailing
+// ":" dropped) go to the system print spooler; any other name is a file or
+// device path, relative to the working directory unless absolute.
+
+enum class PrinterTarget { Spooler, Path };
+PrinterTarget PrinterTargetFor(const std::string& device);
+
+// Sends bytes to device as one raw job. The spooler (lp, or lpr when there is no
+// lp, searched in PATH) is started with an argument list and the job piped to it;
+// a path is written raw, replacing what it held. Returns "" when the job was
+// handed over, otherwise a message for the user.
+std::string SendPrintJob(const std::string& device, const std::string& bytes);
+
+} // namespace oak

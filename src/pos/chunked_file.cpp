@@ -1,0 +1,30 @@
+#include "pos/chunked_file.h"
+
+#include "storage/data_files.h"
+
+namespace oak {
+
+void OpenChunkedFile(int& fileNo, const std::string& folder, const std::string& name) {
+    // A wildcard would make the existence test match files that cannot be opened by name.
+    if (name.empty() || name.find_first_of("*?") != std::string::npos) return;
+    const std::string path = folder + name;
+    if (!FileExists(path)) return;
+    CloseChunkedFile(fileNo);
+    fileNo = OpenDataFile(path, "BR");
+}
+
+std::string ReadChunk(int fileNo, std::size_t recordSize, std::size_t records) {
+    if (fileNo == 0) return {};
+    std::string chunk = ReadBytes(fileNo, recordSize * records);
+    // Only a damaged file ends in part of a record; that fragment is no record.
+    chunk.resize(chunk.size() - chunk.size() % recordSize);
+    return chunk;
+}
+
+void CloseChunkedFile(int& fileNo) {
+    if (fileNo == 0) return;
+    CloseDataFile(fileNo);
+    fileNo = 0;
+}
+
+} // namespace oak

@@ -1,0 +1,38 @@
+#include "pos/posted_counts_reader.h"
+
+#include "pos/chunked_file.h"
+#include "storage/data_files.h"
+
+namespace oak {
+
+namespace {
+const std::string PostedCountFolder = "BREAD\\";
+} // namespace
+
+PostedCountRecord DecodePostedCount(std::string_view chunk, std::size_t index) {
+    const std::size_t at = index * PostedCountRecordSize;
+    PostedCountRecord r;
+    r.Kind = static_cast<std::uint8_t>(chunk[at]);
+    r.Bread = GetInt16(chunk, at + 1);
+    r.Count = GetInt32(chunk, at + 3);
+    return r;
+}
+
+BreadDayFileState& BreadDayFile() {
+    static BreadDayFileState state;
+    return state;
+}
+
+void OpenBreadDay(const std::string& name) {
+    OpenChunkedFile(BreadDayFile().fileNo, PostedCountFolder, name);
+}
+
+std::string ReadBreadDayChunk() {
+    return ReadChunk(BreadDayFile().fileNo, PostedCountRecordSize, PostedCountChunkRecords);
+}
+
+void CloseBreadDay() {
+    CloseChunkedFile(BreadDayFile().fileNo);
+}
+
+} // namespace oak

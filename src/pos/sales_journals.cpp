@@ -1,0 +1,96 @@
+#include "pos/sales_journals.h"
+
+#include "pos/chunked_file.h"
+#include "storage/data_files.h"
+#include "storage/number_pictures.h"
+
+namespace oak {
+
+namespace {
+const std::string JournalFolder = "REPORTS\\";
+constexpr std::size_t PluTableSize = 2000;
+} // namespace
+
+JournalKind KindOf(const JournalRecord& record) {
+    const int code = record.Code;
+    if (code == JournalCode::TicketStart) return JournalKind::TicketStart;
+    if (code == JournalCode::TicketStatus) return JournalKind::TicketStatus;
+    if (code >= JournalCode::ItemFirst && code <= JournalCode::ItemLast)
+        return JournalKind::ItemSale;
+    if (code >= JournalCode::TaxFirst && code <= JournalCode::TaxLast) return JournalKind::SalesTax;
+    if (code == JournalCode::PostedCash) return JournalKind::PostedCash;
+    return JournalKind::Other;
+}
+
+void TicketSign::Follow(const JournalRecord& record) {
+    if (record.Code == JournalCode::TicketStart)
+        sign_ = 1;
+    else if (record.Code == JournalCode::TicketStatus && TicketReversed(record))
+        sign_ = -1;
+}
+
+JournalRecord DecodeJournalRecord(std::string_view chunk, std::size_t index) {
+    const std::size_t at = index * JournalRecordSize;
+    JournalRecord r;
+    r.Code = GetInt16(chunk, at);
+    r.Amount = GetInt32(chunk, at + 2);
+    r.Amount2 = GetInt32(chunk, at + 6);
+    r.Attr = GetInt16(chunk, at + 10);
+    r.Reserved = GetInt16(chunk, at + 12);
+    return r;
+}
+
+std::string EncodeJournalRecord(const JournalRecord& record) {
+    return Int16Bytes(record.Code) + Int32Bytes(record.Amount) + Int32Bytes(record.Amount2) +
+           Int16Bytes(record.Attr) + Int16Bytes(record.Reserved);
+}
+
+std::string JournalName(std::int32_t dateNumber) {
+    return ZeroFilled(dateNumber, 6) + ".JOU";
+}
+
+JournalState& Journals() {
+    static JournalState state;
+    return state;
+}
+
+void OpenJournal(const std::string& name) {
+    OpenChunkedFile(Journals().fileNo, JournalFolder, name);
+}
+
+std::string ReadJournalChunk() {
+    return ReadChunk(Journals().fileNo, JournalRecordSize, JournalChunkRecords);
+}
+
+void CloseJournal() {
+    CloseChunkedFile(Journals().fileNo);
+}
+
+void ForEachJournalRecord(const std::string& name,
+                          const std::function<void(const JournalRecord&)>& visit) {
+    if (name.empty() || !FileExists(JournalFolder + name)) return;
+    OpenJournal(name);
+    for (std::string chunk = ReadJournalChunk(); !chunk.empty(); chunk = ReadJournalChunk()) {
+        const std::size_t records = JournalRecordCount(chunk);
+        for (std::size_t i = 0; i < records; ++i)
+            visit(DecodeJournalRecord(chunk, i));
+    }
+    CloseJournal();
+}
+
+void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name) {
+    int sign = 0;
+    ForEachJournalRecord(name, [&](const JournalRecord& r) {
+        const int c = r.Code < 0 ? -r.Code : r.Code;
+        if (c == JournalCode::TicketStart) {
+            sign = 1;
+        } else if (c <= JournalCode::ItemLast) {
+            if (static_cast<std::size_t>(c) < sold.size() && c < static_cast<int>(PluTableSize))
+                sold[static_cast<std::size_t>(c)] += sign;
+        } else if (c == JournalCode::TicketStatus && TicketReversed(r)) {
+            sign = -1;
+        }
+    });
+}
+
+} // namespace oak

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace oak {
+
+// The daily sales journals REPORTS\YYMMDD.JOU written by the point-of-sale system: plain
+// sequences of 14-byte records, no header.
+struct JournalRecord {
+    std::int16_t Code = 0;    // record kind, or the PLU of an item sale
+    std::int32_t Amount = 0;  // money in cents
+    std::int32_t Amount2 = 0; // second money field (tax records)
+    std::int16_t Attr = 0;    // attribute word, its meaning depends on the kind
+    std::int16_t Reserved = 0;
+};
+
+inline constexpr std::size_t JournalRecordSize = 14;
+inline constexpr std::size_t JournalChunkRecords = 570;
+inline constexpr std::size_t JournalChunkBytes = JournalRecordSize * JournalChunkRecords;
+
+// Record codes the program reads; every other code is skipped.
+namespace JournalCode {
+inline constexpr std::int16_t TicketStart = 1000;
+inline constexpr std::int16_t TicketStatus = 1500;
+inline constexpr std::int16_t ItemFirst = -1999; // item sales run from ItemFirst to ItemLast
+inline constexpr std::int16_t ItemLast = 999;
+inline constexpr std::int16_t TaxFirst = 1011;
+inline constexpr std::int16_t TaxLast = 1014;
+inline constexpr std::int16_t PostedCash = 5003;
+} // namespace JournalCode
+
+// Attr of a posted cash entry.
+namespace CashAttr {
+inline constexpr std::int16_t Deposit = 3;
+inline constexpr std::int16_t PayOut = 2;
+inline constexpr std::int16_t CashAdjustment = 8;
+inline constexpr std::int16_t CreditCardSettlement = 9;
+} // namespace CashAttr
+
+enum class JournalKind { TicketStart, TicketStatus, ItemSale, SalesTax, PostedCash, Other };
+JournalKind KindOf(const JournalRecord& record);
+
+// Item sales: the PLU (|Code|, 0 to 1999) and the sales group (low byte of Attr).
+inline int ItemPlu(const JournalRecord& record) {
+    return record.Code < 0 ? -record.Code : record.Code;
+}
+inline int ItemGroup(const JournalRecord& record) {
+    return record.Attr & 0xFF;
+}
+// A ticket status record that marks its ticket reversed (Attr bit 0).
+inline bool TicketReversed(const JournalRecord& record) {
+    return (record.Attr & 1) != 0;
+}
+
+// The unit sign a reader keeps while walking records in file order: 0 until the first
+// ticket start, +1 after a ticket start, -1 after a reversed ticket status. A reader
+// decides how long a run lasts (one journal, or a whole week).
+class TicketSign {
+public:
+    void Follow(const JournalRecord& record);
+    int Value() const { return sign_; }
+    void Reset() { sign_ = 0; }
+
+private:
+    int sign_ = 0;
+};
+
+// Record index (0-based) of a chunk; the chunk must hold it whole.
+JournalRecord DecodeJournalRecord(std::string_view chunk, std::size_t index);
+std::string EncodeJournalRecord(const JournalRecord& record);
+// Whole records in a chunk (a trailing fragment is ignored).
+inline std::size_t JournalRecordCount(std::string_view chunk) {
+    return chunk.size() / JournalRecordSize;
+}
+
+// "YYMMDD.JOU" for a date number.
+std::string JournalName(std::int32_t dateNumber);
+
+// The one open journal of the program.
+struct JournalState {
+    int fileNo = 0; // 0: no journal open
+    void Reset() { *this = JournalState{}; }
+};
+JournalState& Journals();
+
+// Opens REPORTS\ + name read-only ("BR") when name is not empty and the file exists,
+// closing any journal still open first; otherwise does nothing.
+void OpenJournal(const std::string& name);
+// The next 570 whole records of the open journal, fewer at the end; "" at the end of the
+// file or when no journal is open.
+std::string ReadJournalChunk();
+// Closes the open journal, if any.
+void CloseJournal();
+
+// Calls visit for every whole record of REPORTS\ + name, in file order (nothing when the
+// journal does not exist). The journal is open only during the call.
+void ForEachJournalRecord(const std::string& name,
+                          const std::function<void(const JournalRecord&)>& visit);
+
+// Adds the journal's unit sales per PLU to sold (indexed by PLU 0 to 1999; entries beyond
+// sold's size are left out), with a sign run of its own that starts at 0. Codes are taken
+// by absolute value, so -1000 starts a ticket and PLUs 1000 to 1999 are not counted. The
+// counts are 32-bit so that long date ranges of a busy PLU cannot overflow them.
+void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name);
+
+} // namespace oak

@@ -1,0 +1,74 @@
+#include <cstdint>
+
+#include "platform/dos_files.h"
+#include "reports/report_output.h"
+#include "reports/report_writer.h"
+#include "storage/data_files.h"
+#include "toolkit/message_boxes.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace oak {
+
+namespace {
+
+constexpr int ExportNameLength = 30;
+const std::string CharactersDropped = " ,/;?*";
+
+std::string WithoutTrailingBlanks(const std::string& s) {
+    std::size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+// True when name can be created or written. A name the user typed into a folder
+// that does not exist (or may not be written) would otherwise end the program in
+// the access layer; a file locked by another program is left to its retry.
+bool CanCreate(const std::string& name) {
+    dos::OpenRequest request;
+    request.access = dos::Access::Write;
+    request.create = true;
+    int handle = -1;
+    int err = dos::Open(name, request, handle);
+    if (err == dos::Err::None) dos::Close(handle);
+    return err == dos::Err::None || err == dos::Err::PermissionDenied;
+}
+
+} // namespace
+
+std::string CleanExportName(const std::string& typed) {
+    std::string name;
+    for (char c : typed)
+        if (CharactersDropped.find(c) == std::string::npos) name += c;
+    return name;
+}
+
+void ExportReportText() {
+    std::string typed = ReportWriter().ReportTextName + ".TXT";
+    std::int16_t unused = 0;
+    AskText(ExportNameLength, "Report to Text File:", typed, unused, false);
+    std::string name = CleanExportName(typed);
+    if (name.empty() || name.front() == '.') return;
+
+    if (FileExists(name)) {
+        int answer = 0;
+        AskYesNo(name + " Already exists!", "Overwrite?", answer);
+        if (answer == 0) return;
+    }
+    if (!CanCreate(name)) {
+        ShowWarning("Cannot create " + name);
+        return;
+    }
+
+    const int width = ReportWriter().ReportWidth > 0 ? ReportWriter().ReportWidth : 80;
+    int report = OpenDataFile(ReportFileName, "B");
+    int text = OpenDataFile(name, "O");
+    const std::int64_t lines = FileLength(report) / width;
+    SeekFile(report, 0);
+    std::string out;
+    for (std::int64_t i = 0; i < lines; ++i)
+        out += WithoutTrailingBlanks(ReadBytes(report, static_cast<std::size_t>(width))) + "\r\n";
+    WriteBytes(text, out);
+    CloseDataFile(text);
+    CloseDataFile(report);
+}
+
+} // namespace oak

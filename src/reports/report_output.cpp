@@ -1,0 +1,110 @@
+#include "reports/report_output.h"
+
+#include <cctype>
+#include <vector>
+
+#include "reports/report_writer.h"
+#include "shell/config.h"
+#include "storage/dates.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/keys.h"
+#include "toolkit/screen.h"
+
+namespace oak {
+
+namespace {
+
+// Field and button ids of "Reports.DLG".
+constexpr int TitleFieldId = 100;
+constexpr int DatesFieldId = 101;
+constexpr int SpareFieldId = 5;
+constexpr int ViewButtonId = 1;
+constexpr int PrintButtonId = 2;
+constexpr int ExportButtonId = 3;
+constexpr int LeaveButtonId = 9999;
+
+// The letters that press the buttons.
+const std::string OutputLetters = "vVpPfFeEcC";
+
+// The letters are taken in upper case: V, P, F, E, C stand for Alt with that letter.
+int HotKeyForLetter(char letter) {
+    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    case 'V':
+        return Key::AltV;
+    case 'P':
+        return Key::AltP;
+    case 'F':
+        return Key::AltF;
+    case 'E':
+        return Key::AltE;
+    case 'C':
+        return Key::AltC;
+    default:
+        return 0;
+    }
+}
+
+void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& text) {
+    int index = FindField(fields, id);
+    if (index > 0) fields[index - 1].Text = text.substr(0, 40);
+}
+
+void PrintWithSettings() {
+    ManagerSettings& config = ManagerConfig();
+    PrintReport(ReportFileName, config.LinesPerPage, config.PrinterDevice,
+                PrinterCodes(config.PrinterCompressCodes), PrinterCodes(config.PrinterNormalCodes),
+                PrinterCodes(config.PrinterEjectCodes));
+}
+
+} // namespace
+
+std::string PrinterCodes(const std::string& list) {
+    return ControlCodeBytes(list);
+}
+
+void ReportOutputDialog(const std::string& title, const std::string& fromDate,
+                        const std::string& toDate) {
+    DialogHeader dialog;
+    std::vector<DialogField> fields;
+    LoadDialog("Reports.DLG", dialog, fields);
+    SetFieldText(fields, TitleFieldId, title);
+    if (!fromDate.empty() && !toDate.empty())
+        SetFieldText(fields, DatesFieldId,
+                     FormatLongDate(fromDate.substr(0, 6)) + " -- " +
+                         FormatLongDate(toDate.substr(0, 6)));
+    int spare = FindField(fields, SpareFieldId);
+    if (spare > 0) {
+        fields.erase(fields.begin() + (spare - 1));
+        dialog.FieldCount = static_cast<std::uint8_t>(dialog.FieldCount - 1);
+    }
+
+    for (bool leave = false; !leave;) {
+        std::string keys = OutputLetters;
+        RunDialog(dialog, fields, keys);
+        if (dialog.ExitCode == DialogExit::Changed) {
+            switch (dialog.Result) {
+            case ViewButtonId:
+                ViewReport(ReportFileName, ViewerFrameAttr, ViewerTextAttr);
+                break;
+            case PrintButtonId:
+                PrintWithSettings();
+                break;
+            case ExportButtonId:
+                ExportReportText();
+                break;
+            case LeaveButtonId:
+                leave = true;
+                break;
+            default:
+                break;
+            }
+        } else if (dialog.ExitCode == DialogExit::ExitKey && keys.size() == 1) {
+            int hot = HotKeyForLetter(keys[0]);
+            if (hot != 0) StuffKeys(std::string(1, static_cast<char>(hot)));
+        }
+    }
+    ReportWriter().ReportWidth = 80;
+    CloseWindow();
+}
+
+} // namespace oak

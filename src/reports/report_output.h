@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+namespace oak {
+
+// Showing, printing and saving the report file built by the report writer.
+// Every operation reads the file with the ReportWidth in force.
+
+// Runs the "Reports.DLG" output dialog until the user leaves it: view, print or
+// save the report as often as wanted. fromDate and toDate are texts starting with a
+// YYMMDD date, or empty (the dialog then keeps its own text for the date line).
+// On leaving, ReportWidth goes back to 80.
+void ReportOutputDialog(const std::string& title, const std::string& fromDate,
+                        const std::string& toDate);
+
+// Full-screen viewer of name + ".RP" (name's extension dropped) until Esc.
+// frameAttr colours the top and bottom lines, textAttr the report.
+void ViewReport(const std::string& name, int frameAttr, int textAttr);
+
+// Viewer attributes the output dialog uses: black on white and bright white on
+// bright blue.
+constexpr int ViewerFrameAttr = 240;
+constexpr int ViewerTextAttr = 159;
+
+// Copies the report to the printer device: condensed before and normal after a
+// report wider than 80 columns, each line with CR LF, pageBreak after every
+// pageLength lines. Empty codes become 15, 18 and 12; an empty device "LPT1"; a
+// pageLength below 1 becomes 50 (and stays so for the caller). A printer that
+// cannot take the job is reported in a warning box.
+void PrintReport(const std::string& name, int& pageLength, const std::string& device,
+                 const std::string& condensed, const std::string& normal,
+                 const std::string& pageBreak);
+
+// The bytes PrintReport sends for the report file name + ".RP" with the codes as
+// given (no defaults applied).
+std::string PrinterJobBytes(const std::string& name, int pageLength, const std::string& condensed,
+                            const std::string& normal, const std::string& pageBreak);
+
+// Asks for a text file name (ReportTextName + ".TXT" offered), cleans it and writes
+// the report there, each line without trailing blanks and ended by CR LF. An
+// existing file is overwritten only when the user agrees.
+void ExportReportText();
+
+// The name typed for the export with blanks, ",", "/", ";", "?" and "*" removed.
+std::string CleanExportName(const std::string& typed);
+
+// The characters whose codes a list such as "27,15" names.
+std::string PrinterCodes(const std::string& list);
+
+} // namespace oak

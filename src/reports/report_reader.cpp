@@ -1,0 +1,27 @@
+#include "reports/report_reader.h"
+
+#include "platform/dos_files.h"
+#include "reports/report_writer.h"
+
+namespace oak {
+
+ReportFileReader::ReportFileReader(const std::string& name) {
+    if (ReportWriter().ReportWidth > 0) width_ = ReportWriter().ReportWidth;
+    std::string fileName = ReportBaseName(name) + ".RP";
+    dos::OpenRequest request;
+    request.access = dos::Access::Read;
+    int err = dos::Open(fileName, request, handle_);
+    if (err != dos::Err::None) throw dos::DosIoError(err, fileName);
+    lines_ = dos::Size(handle_) / width_;
+}
+
+ReportFileReader::~ReportFileReader() {
+    if (handle_ >= 0) dos::Close(handle_);
+}
+
+std::string ReportFileReader::ReadLines(std::int64_t first, int count) {
+    dos::Seek(handle_, (first - 1) * width_);
+    return dos::Read(handle_, static_cast<std::size_t>(count) * width_);
+}
+
+} // namespace oak

@@ -1,0 +1,179 @@
+#include "reports/report_writer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/dos_files.h"
+#include "shell/config.h"
+#include "shell/fatal_error.h"
+#include "storage/dates.h"
+
+namespace oak {
+
+namespace {
+
+// Classic "bad file number": a put or close with no report file open.
+constexpr int BadFileNumber = 52;
+
+std::int64_t LineOffset(int line, int width) {
+    return static_cast<std::int64_t>(line - 1) * width;
+}
+
+int OpenHandle(const char* where) {
+    int handle = ReportWriter().FileHandle;
+    if (handle < 0) throw RunTimeError(BadFileNumber, where);
+    return handle;
+}
+
+std::string WithoutTrailingBlanks(const std::string& s) {
+    std::size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+// The numeric value of the two characters after a "{", as the reports write
+// counts ("9}", "34"): leading blanks, an optional sign, then digits.
+int RepeatCount(const std::string& text, std::size_t from) {
+    std::string digits = text.substr(from, 2);
+    std::size_t i = digits.find_first_not_of(' ');
+    if (i == std::string::npos) return 0;
+    int sign = 1;
+    if (digits[i] == '-' || digits[i] == '+') {
+        if (digits[i] == '-') sign = -1;
+        ++i;
+    }
+    int value = 0;
+    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') {
+        value = value * 10 + (digits[i] - '0');
+        ++i;
+    }
+    return sign * value;
+}
+
+} // namespace
+
+void ReportWriterState::Reset() {
+    if (FileHandle >= 0) dos::Close(FileHandle);
+    *this = ReportWriterState{};
+}
+
+ReportWriterState& ReportWriter() {
+    static ReportWriterState state;
+    return state;
+}
+
+std::string ReportBaseName(const std::string& name) {
+    return name.substr(0, name.find('.'));
+}
+
+void ReportOpen(std::string& name) {
+    ReportWriterState& w = ReportWriter();
+    if (w.FileHandle >= 0) ReportClose();
+    name = ReportBaseName(name);
+    std::string fileName = name + ".RP";
+    dos::DeleteFiles(fileName);
+    dos::OpenRequest request;
+    request.access = dos::Access::ReadWrite;
+    request.sharing = dos::Sharing::Any;
+    request.create = true;
+    request.truncate = true;
+    int handle = -1;
+    int err = dos::Open(fileName, request, handle);
+    if (err != dos::Err::None) throw dos::DosIoError(err, fileName);
+    w.FileHandle = handle;
+    w.Fresh = true;
+    if (w.ReportWidth == 0) w.ReportWidth = 80;
+}
+
+void ReportPut(int row, int column, const std::string& rawText) {
+    ReportWriterState& w = ReportWriter();
+    int handle = OpenHandle("ReportPut");
+    if (w.Fresh) {
+        w.CurrentLine = 1;
+        w.CurrentColumn = 1;
+        w.LineCount = 0;
+        w.Fresh = false;
+    }
+    const int width = w.ReportWidth;
+    std::string text = ExpandRepeats(rawText);
+
+    int line = row >= 1 ? row : w.CurrentLine + w.ReportRowStep * std::abs(row);
+    line = std::max(line, 1); // a relative move above the first line stays on it
+    int col = column >= 1 ? column : w.CurrentColumn + std::abs(column);
+    if (col == ReportCentred) {
+        col = (width - static_cast<int>(text.size())) / 2 + 1;
+        if (static_cast<int>(text.size()) > width) col = 1; // wider than the page
+    }
+    col = std::min(col, width);
+    text = text.substr(0, static_cast<std::size_t>(width + 1 - col));
+
+    if (w.LineCount < line) {
+        dos::Seek(handle, LineOffset(w.LineCount + 1, width));
+        dos::Write(handle, std::string(static_cast<std::size_t>(line - w.LineCount) * width, ' '));
+        w.LineCount = static_cast<std::int16_t>(line);
+    }
+    if (!text.empty()) {
+        dos::Seek(handle, LineOffset(line, width));
+        std::string bytes = dos::Read(handle, static_cast<std::size_t>(width));
+        bytes.resize(static_cast<std::size_t>(width), ' ');
+        bytes.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+        dos::Seek(handle, LineOffset(line, width));
+        dos::Write(handle, bytes);
+    }
+    w.CurrentLine = static_cast<std::int16_t>(line);
+    w.CurrentColumn = static_cast<std::int16_t>(col + static_cast<int>(text.size()));
+}
+
+void ReportFinish() {
+    ReportPut(-1, 1, " ");
+    if (ManagerConfig().FormFeedAtEnd != 0) ReportPut(-1, 1, std::string(1, '\f'));
+    ReportClose();
+}
+
+void ReportClose() {
+    ReportWriterState& w = ReportWriter();
+    dos::Close(OpenHandle("ReportClose"));
+    w.FileHandle = -1;
+}
+
+std::string ExpandRepeats(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        std::size_t close = c == '{' ? text.find('}', i + 1) : std::string::npos;
+        if (close == std::string::npos || out.empty()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        int count = RepeatCount(text, i + 1);
+        if (count < 1) {
+            out += c;
+            ++i;
+            continue;
+        }
+        out.append(static_cast<std::size_t>(count - 1), out.back());
+        i = close + 1;
+    }
+    return out;
+}
+
+void PutReportHeading(const std::string& title, const std::string& underline) {
+    ReportPut(-1, 1, " ");
+    bool anyHeader = false;
+    for (const std::string& header : ManagerConfig().StoreHeader) {
+        std::string line = WithoutTrailingBlanks(header);
+        if (line.empty()) continue;
+        ReportPut(-1, ReportCentred, line);
+        anyHeader = true;
+    }
+    if (anyHeader) ReportPut(-1, 1, " ");
+    ReportPut(-2, ReportCentred, title);
+    ReportPut(-1, ReportCentred, underline);
+    ReportPut(-2, ReportCentred,
+              "Report Printed on: " + FormatLongDate(SystemDateText()) + "   " +
+                  FormatTime12(SystemTimeText()));
+}
+
+} // namespace oak

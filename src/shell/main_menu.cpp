@@ -1,0 +1,289 @@
+#include "shell/main_menu.h"
+
+#include "platform/process.h"
+#include "reports/report_output.h"
+#include "shell/memory_status.h"
+#include "shell/tip_of_day.h"
+#include "storage/dates.h"
+#include "storage/sequential_text.h"
+#include "tables/bread_types.h"
+#include "tables/table_maintenance.h"
+#include "toolkit/help.h"
+#include "toolkit/keys.h"
+#include "toolkit/menus.h"
+#include "toolkit/screen.h"
+#include "toolkit/standard_dialogs.h"
+
+namespace oak {
+
+CommandActions ProgramCommands() {
+    CommandActions actions;
+    actions.Screens[Command::BreadTypes] = RunBreadTypesScreen;
+    // Still to be connected as their screens and reports are built: the cash
+    // screens 401-404, the table screens 601-607 and 609, the count screens
+    // 701-705, count posting 706 and the reports 501-503.
+    return actions;
+}
+
+MainMenuState& MainMenu() {
+    static MainMenuState state;
+    return state;
+}
+
+const std::string& MenuKeys() {
+    return MainMenu().MenuKeys;
+}
+
+namespace {
+
+constexpr int SpareMenuItems = 10;
+constexpr int DateRangeHelpTopic = 5;
+const std::string TipsListForMenu = "Oak-Tips.LST";
+
+bool IsCashScreen(int id) {
+    return id >= Command::Deposits && id <= Command::CardSettlements;
+}
+
+bool IsScreenCommand(int id) {
+    return IsCashScreen(id) || (id >= Command::MeatSales && id <= Command::BreadPlus) ||
+           (id >= Command::StartingCounts && id <= Command::EndingCounts);
+}
+
+bool IsBreadUsageReport(int id) {
+    return id == Command::UnpostedBreadUsage || id == Command::BreadUsage;
+}
+
+// A screen command that has a screen to run.
+const std::function<void()>* ScreenFor(int id) {
+    const auto& screens = MainMenu().Actions.Screens;
+    const auto found = screens.find(id);
+    return found != screens.end() && found->second ? &found->second : nullptr;
+}
+
+bool ReportAvailable(int id) {
+    const CommandActions& actions = MainMenu().Actions;
+    if (id == Command::WeeklyReport) return static_cast<bool>(actions.WeeklyReport);
+    if (id == Command::UnpostedBreadUsage)
+        return static_cast<bool>(actions.UnpostedBreadUsageReport);
+    if (id == Command::BreadUsage) return static_cast<bool>(actions.BreadUsageReport);
+    return false;
+}
+
+void SetItemOn(int id, bool on) {
+    MenuItemFlag(MainMenu().Items, id, MenuFlag::Disabled, true, on ? 0 : 1);
+}
+
+void SetItemChecked(int id, bool checked) {
+    MenuItemFlag(MainMenu().Items, id, MenuFlag::Checked, true, checked ? 1 : 0);
+}
+
+void SetEntryItemsOn(bool on) {
+    SetItemOn(Command::AddEntry, on);
+    SetItemOn(Command::EditEntry, on);
+    SetItemOn(Command::DeleteEntry, on);
+}
+
+// The item states before a screen, posting or a report runs.
+void SetStatesBeforeScreen(int id) {
+    const bool cash = IsCashScreen(id);
+    SetItemOn(Command::PrintListing, !cash);
+    SetItemOn(Command::PostEntries, cash);
+    SetEntryItemsOn(true);
+}
+
+void SetStatesBeforeReport() {
+    SetItemOn(Command::PrintListing, true);
+    SetItemOn(Command::PostEntries, false);
+    SetEntryItemsOn(false);
+}
+
+void RunWeeklyReportFlow() {
+    std::int32_t date = 0;
+    int cancelled = 0;
+    AskDate(".JOU", date, cancelled);
+    if (cancelled != 0 || date == 0) return;
+    MainMenu().Actions.WeeklyReport(date);
+    const std::string weekEnding = DateNumberText(date);
+    ReportOutputDialog("Weekly Oakleaf Report", weekEnding, weekEnding);
+}
+
+// The date of a dated file name ("YYMMDD.JOU") as six digits.
+std::string FileDate(const std::string& name) {
+    return DateNumberText(RoundedValue(name.substr(0, 6)));
+}
+
+void RunBreadUsageFlow(int id) {
+    std::vector<std::string> names;
+    int cancelled = 0, from = 0, to = 0;
+    AskDateRange(cancelled, DateRangeHelpTopic, from, to, names, ".JOU");
+    const int last = static_cast<int>(names.size()) - 1;
+    if (cancelled != 0 || from < 1 || from > last) return;
+    if (to < 1 || to > last) to = from;
+    const CommandActions& actions = MainMenu().Actions;
+    if (id == Command::UnpostedBreadUsage)
+        actions.UnpostedBreadUsageReport(names, from, to);
+    else
+        actions.BreadUsageReport(names, from, to);
+    ReportOutputDialog(id == Command::UnpostedBreadUsage ? "Unposted Bread Usage Report"
+                                                         : "Bread Usage Report",
+                       FileDate(names[from]), FileDate(names[to]));
+}
+
+void RunReportFlow(int id) {
+    if (id == Command::WeeklyReport)
+        RunWeeklyReportFlow();
+    else
+        RunBreadUsageFlow(id);
+}
+
+// The keys the main loop's next menu run starts with.
+std::string NextMenuKeys() {
+    const MainMenuState& menu = MainMenu();
+    if (menu.OpenReportsNext) return std::string(1, static_cast<char>(Key::AltR));
+    if (menu.OpenHelpNext) return std::string(1, static_cast<char>(Key::AltH));
+    return menu.MenuKeys;
+}
+
+void RunOpenScreen(int id, const std::function<void()>& screen) {
+    MainMenuState& menu = MainMenu();
+    SetStatesBeforeScreen(id);
+    menu.ScreenSwitched = false;
+    screen();
+    menu.OpenReportsNext = false;
+    menu.OpenHelpNext = false;
+    // A screen left by its own close button has no next command.
+    if (!menu.ScreenSwitched) {
+        SetItemChecked(id, false);
+        menu.PendingCommand = 0;
+    }
+}
+
+void AfterHelpCommand() {
+    MainMenuState& menu = MainMenu();
+    menu.OpenReportsNext = false;
+    menu.OpenHelpNext = true;
+    menu.PendingCommand = 0;
+}
+
+} // namespace
+
+void LoadMainMenu() {
+    MainMenuState& menu = MainMenu();
+    LoadMenu("Oakleaf.MNU", menu.Header, menu.Items, SpareMenuItems, menu.MenuAccelKeys);
+    menu.MenuKeys = menu.MenuAccelKeys + static_cast<char>(Key::F10) + static_cast<char>(Key::Esc);
+    ScreenMenu().Keys = menu.MenuKeys;
+    ScreenMenu().Handle = HandleScreenMenuKey;
+}
+
+void RunMainMenu() {
+    MainMenuState& menu = MainMenu();
+    LoadMainMenu();
+    RunMenu(menu.Header, menu.Items, MenuDrawOnly);
+    if (EnvironmentValue("TIPS").empty()) TipOfDay("Oak-TIPS");
+
+    for (;;) {
+        if (menu.PendingCommand == 0) {
+            std::string keys = NextMenuKeys();
+            menu.PendingCommand = RunMenu(menu.Header, menu.Items, keys);
+        }
+        const int id = menu.PendingCommand;
+        if (id == Command::Exit) break;
+
+        if (IsScreenCommand(id)) {
+            if (const auto* screen = ScreenFor(id))
+                RunOpenScreen(id, *screen);
+            else
+                menu.PendingCommand = 0;
+        } else if (id == Command::WeeklyReport || IsBreadUsageReport(id)) {
+            menu.PendingCommand = 0;
+            if (!ReportAvailable(id)) continue;
+            SetStatesBeforeReport();
+            menu.OpenReportsNext = true;
+            menu.OpenHelpNext = false;
+            RunReportFlow(id);
+        } else if (id == Command::PostCounts) {
+            menu.PendingCommand = 0;
+            if (!menu.Actions.PostCounts) continue;
+            SetStatesBeforeScreen(id);
+            menu.Actions.PostCounts();
+            menu.OpenReportsNext = false;
+            menu.OpenHelpNext = false;
+        } else if (id == Command::HelpThisScreen) {
+            ShowHelp(4);
+            AfterHelpCommand();
+        } else if (id == Command::HelpMenus) {
+            ShowHelp(2);
+            AfterHelpCommand();
+        } else if (id == Command::HelpContents) {
+            ShowHelp(1);
+            AfterHelpCommand();
+        } else if (id == Command::TipOfTheDay) {
+            TipOfDay(TipsListForMenu);
+            AfterHelpCommand();
+        } else if (id == Command::MemoryStatus) {
+            ShowMemoryStatus();
+            AfterHelpCommand();
+        } else {
+            // Nothing to do here (0, or a command that needs an open screen).
+            menu.PendingCommand = 0;
+        }
+    }
+    CloseWindow();
+}
+
+void HandleScreenMenuKey(int key, int& result) {
+    MainMenuState& menu = MainMenu();
+    std::string keys(1, static_cast<char>(key));
+    const int choice = RunMenu(menu.Header, menu.Items, keys);
+    result = ScreenMenuResult::Stay;
+
+    if (choice == Command::PrintListing || choice == Command::PostEntries) {
+        result = choice;
+    } else if (choice == Command::AddEntry) {
+        StuffKeys(std::string(1, static_cast<char>(Key::Ins)));
+    } else if (choice == Command::EditEntry) {
+        StuffKeys(std::string(1, static_cast<char>(Key::Enter)));
+    } else if (choice == Command::DeleteEntry) {
+        StuffKeys(std::string(1, static_cast<char>(Key::Del)));
+    } else if (IsScreenCommand(choice)) {
+        if (ScreenFor(choice)) {
+            SetItemChecked(menu.PendingCommand, false);
+            menu.PendingCommand = choice;
+            SetItemChecked(choice, true);
+            result = ScreenMenuResult::Close;
+        }
+    } else if (choice == Command::WeeklyReport) {
+        if (ReportAvailable(choice)) {
+            SetEntryItemsOn(false);
+            RunReportFlow(choice);
+            result = ScreenMenuResult::Close;
+        }
+    } else if (IsBreadUsageReport(choice)) {
+        if (ReportAvailable(choice)) {
+            SetStatesBeforeReport();
+            RunReportFlow(choice);
+            result = ScreenMenuResult::Close;
+        }
+    } else if (choice == Command::PostCounts) {
+        if (menu.Actions.PostCounts) {
+            menu.Actions.PostCounts();
+            result = ScreenMenuResult::Close;
+        }
+    } else if (choice == Command::HelpThisScreen) {
+        ShowHelp(3);
+    } else if (choice == Command::HelpMenus) {
+        ShowHelp(2);
+    } else if (choice == Command::HelpContents) {
+        ShowHelp(1);
+    } else if (choice == Command::TipOfTheDay) {
+        TipOfDay(TipsListForMenu);
+    } else if (choice == Command::MemoryStatus) {
+        ShowMemoryStatus();
+    } else if (choice == Command::Exit) {
+        result = ScreenMenuResult::Close;
+        menu.PendingCommand = Command::Exit;
+    }
+    if (result == ScreenMenuResult::Close) menu.ScreenSwitched = true;
+}
+
+} // namespace oak

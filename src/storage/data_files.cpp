@@ -1,0 +1,242 @@
+#include "storage/data_files.h"
+
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "shell/fatal_error.h"
+#include "toolkit/screen.h"
+
+namespace oak {
+
+namespace {
+
+constexpr int RetryWindowRow = 11, RetryWindowCol = 20, RetryWindowHeight = 3,
+              RetryWindowWidth = 40, RetryWindowStyle = 2, RetryWindowAttr = 0x4F;
+
+std::string NumberIn2Columns(int fileNo) {
+    std::string text = std::to_string(fileNo);
+    return text.size() < 2 ? " " + text : text;
+}
+
+bool ModeRequest(const std::string& mode, dos::OpenRequest& request) {
+    using dos::Access;
+    using dos::Sharing;
+    request = dos::OpenRequest{};
+    if (mode == "BR") {
+        request = {Access::Read, Sharing::DenyWrite, true, false, false};
+    } else if (mode == "BW" || mode == "B") {
+        request = {Access::ReadWrite, Sharing::DenyAll, true, false, false};
+    } else if (mode == "I") {
+        request = {Access::Read, Sharing::DenyWrite, false, false, false};
+    } else if (mode == "O") {
+        request = {Access::Write, Sharing::DenyAll, true, true, false};
+    } else if (mode == "A") {
+        request = {Access::ReadWrite, Sharing::DenyAll, true, false, true};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int HandleOf(int fileNo) {
+    const auto& handles = DataFiles().handles;
+    const auto found = handles.find(fileNo);
+    if (found == handles.end()) {
+        throw RunTimeError(52, "file number " + std::to_string(fileNo) + " is not open");
+    }
+    return found->second;
+}
+
+int LowestFreeFileNumber() {
+    const auto& handles = DataFiles().handles;
+    int fileNo = 1;
+    while (handles.count(fileNo) != 0)
+        ++fileNo;
+    return fileNo;
+}
+
+// Waits one retry step; from the seventh try on the "Lock Retry" window shows meanwhile.
+// A full window stack gets no window (closing one would take another screen's).
+void WaitForRetry(std::int64_t tries, const std::string& name) {
+    bool windowOpen = false;
+    if (tries > SilentOpenRetries) {
+        const int windowsBefore = WindowCount();
+        OpenWindow(RetryWindowRow, RetryWindowCol, RetryWindowHeight, RetryWindowWidth,
+                   RetryWindowStyle, RetryWindowAttr, true);
+        windowOpen = WindowCount() > windowsBefore;
+        if (windowOpen) {
+            WindowText(1, "Lock Retry " + std::to_string(tries) + ": " + name, RetryWindowAttr);
+        }
+        RefreshScreen();
+    }
+    SystemClock().Sleep(OpenRetryWaitMs);
+    if (windowOpen) CloseWindow();
+}
+
+} // namespace
+
+DataFileState& DataFiles() {
+    static DataFileState state;
+    return state;
+}
+
+void DataFileState::Reset() {
+    for (const auto& [fileNo, handle] : handles)
+        dos::Close(handle);
+    handles.clear();
+    openFileList.clear();
+}
+
+bool IsRetryableOpenError(int number) {
+    return number == 51 || number == 57 || number == 70 || number == 75;
+}
+
+int OpenDataFile(const std::string& name, const std::string& mode) {
+    Fatal().ErrorDetails = "Mode: " + mode + " File: " + name;
+    dos::OpenRequest request;
+    if (!ModeRequest(mode, request)) {
+        throw RunTimeError(5, "OpenDataFile with mode \"" + mode + "\"");
+    }
+    const int fileNo = LowestFreeFileNumber();
+    for (std::int64_t tries = 0;;) {
+        int handle = -1;
+        const int error = dos::Open(name, request, handle);
+        if (error == dos::Err::None) {
+            Fatal().ErrorDetails.clear();
+            DataFiles().handles[fileNo] = handle;
+            DataFiles().openFileList +=
+                "|" + NumberIn2Columns(fileNo) + " - " + PadRight(mode, 2) + " : " + name;
+            return fileNo;
+        }
+        if (!IsRetryableOpenError(error)) {
+            Fatal().ErrorDetails += " Error#: " + std::to_string(error);
+            FatalError(9);
+        }
+        ++tries;
+        WaitForRetry(tries, name);
+    }
+}
+
+void CloseDataFile(int fileNo) {
+    auto& state = DataFiles();
+    const auto found = state.handles.find(fileNo);
+    if (found != state.handles.end()) {
+        dos::Close(found->second);
+        state.handles.erase(found);
+    }
+    std::string& list = state.openFileList;
+    const std::size_t start = list.find("|" + NumberIn2Columns(fileNo) + " - ");
+    if (start == std::string::npos) return;
+    const std::size_t next = list.find('|', start + 1);
+    list.erase(start, next == std::string::npos ? std::string::npos : next - start);
+}
+
+const std::string& OpenFileList() {
+    return DataFiles().openFileList;
+}
+
+bool FileExists(const std::string& name) {
+    return !dos::FindEntries(name, false).empty();
+}
+
+bool DirExists(const std::string& path) {
+    return !dos::FindEntries(path, true).empty();
+}
+
+std::string PadRight(const std::string& s, int n) {
+    if (n <= 0) return std::string();
+    std::string padded = s.substr(0, std::size_t(n));
+    padded.resize(std::size_t(n), ' ');
+    return padded;
+}
+
+std::vector<std::string> FindFileNames(const std::string& pattern) {
+    std::vector<std::string> names;
+    for (const dos::DirEntry& entry : dos::FindEntries(pattern, false)) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+void DeleteFiles(const std::string& pattern) {
+    dos::DeleteFiles(pattern);
+}
+
+std::string ReadBytes(int fileNo, std::size_t count) {
+    return dos::Read(HandleOf(fileNo), count);
+}
+
+void WriteBytes(int fileNo, std::string_view bytes) {
+    dos::Write(HandleOf(fileNo), std::string(bytes));
+}
+
+void SeekFile(int fileNo, std::int64_t position) {
+    dos::Seek(HandleOf(fileNo), position);
+}
+
+std::int64_t FilePosition(int fileNo) {
+    return dos::Position(HandleOf(fileNo));
+}
+
+std::int64_t FileLength(int fileNo) {
+    return dos::Size(HandleOf(fileNo));
+}
+
+std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
+    if (!FileExists(name)) return std::string();
+    const int fileNo = OpenDataFile(name, "BR");
+    std::string bytes = ReadBytes(fileNo, maxBytes);
+    CloseDataFile(fileNo);
+    return bytes;
+}
+
+void WriteWholeTable(const std::string& name, std::string_view bytes) {
+    const int fileNo = OpenDataFile(name, "BW");
+    if (!bytes.empty()) WriteBytes(fileNo, bytes);
+    WriteBytes(fileNo, std::string_view());
+    CloseDataFile(fileNo);
+}
+
+std::int16_t GetInt16(std::string_view bytes, std::size_t offset) {
+    if (offset + 2 > bytes.size()) return 0;
+    const auto b0 = std::uint16_t(std::uint8_t(bytes[offset]));
+    const auto b1 = std::uint16_t(std::uint8_t(bytes[offset + 1]));
+    return std::int16_t(std::uint16_t(b0 | (b1 << 8)));
+}
+
+std::int32_t GetInt32(std::string_view bytes, std::size_t offset) {
+    if (offset + 4 > bytes.size()) return 0;
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | std::uint8_t(bytes[offset + i]);
+    return std::int32_t(value);
+}
+
+void PutInt16(std::string& bytes, std::size_t offset, std::int16_t value) {
+    if (bytes.size() < offset + 2) bytes.resize(offset + 2, '\0');
+    const auto v = std::uint16_t(value);
+    bytes[offset] = char(v & 0xFF);
+    bytes[offset + 1] = char(v >> 8);
+}
+
+void PutInt32(std::string& bytes, std::size_t offset, std::int32_t value) {
+    if (bytes.size() < offset + 4) bytes.resize(offset + 4, '\0');
+    const auto v = std::uint32_t(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+std::string Int16Bytes(std::int16_t value) {
+    std::string bytes;
+    PutInt16(bytes, 0, value);
+    return bytes;
+}
+
+std::string Int32Bytes(std::int32_t value) {
+    std::string bytes;
+    PutInt32(bytes, 0, value);
+    return bytes;
+}
+
+} // namespace oak

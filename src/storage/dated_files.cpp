@@ -1,0 +1,31 @@
+#include "storage/dated_files.h"
+
+#include "storage/dates.h"
+
+namespace oak {
+
+namespace {
+// The journals' folder (the same name the shell keeps as ReportsDir).
+const std::string JournalFolder = "REPORTS\\";
+} // namespace
+
+void ListDatedFiles(std::vector<std::string>& display, std::vector<std::string>& names,
+                    int& count) {
+    ListNewestFiles(JournalFolder + "??????" + ".JOU", names, count);
+    display.assign(names.size(), std::string());
+    for (int i = 1; i <= count; ++i) {
+        auto& name = names[static_cast<std::size_t>(i)];
+        name.erase(0, 2);
+        const std::string d = name.substr(0, 6);
+        display[static_cast<std::size_t>(i)] = FormatLongDate(d) + " - " + WeekdayName(d);
+    }
+}
+
+std::int32_t NextDateNumber(std::int32_t d) {
+    d += 1;
+    if (d % 100 == 32) d += 69;
+    if (d % 10000 == 1301) d += 8800;
+    return d % 1000000;
+}
+
+} // namespace oak

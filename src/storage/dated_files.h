@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace oak {
+
+// The journal days on offer in the date dialogs: names(1..count) the journal file names
+// (such as "240105.JOU") of the newest journals in REPORTS, oldest first, and
+// display(i) their texts ("Jan 05, 2024 - Fri"). The capacity is the upper bound of
+// names (names.size() - 1, element 0 unused); display is sized to match names.
+void ListDatedFiles(std::vector<std::string>& display, std::vector<std::string>& names, int& count);
+
+// The date number after d: day 32 goes to the 1st of the next month, month 13 to
+// January of the next year, and 991231 wraps to 101 (000101). Numbers that are no
+// calendar day (240230) are stepped through too.
+std::int32_t NextDateNumber(std::int32_t d);
+
+} // namespace oak

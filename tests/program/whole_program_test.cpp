@@ -1,0 +1,133 @@
+// The real program from start-up to shutdown on the headless screen, with a
+// fixed clock, in a temporary store.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixtures/fixtures.h"
+#include "platform/process.h"
+#include "shell/config.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+#include "support/headless_screen.h"
+#include "support/temp_store.h"
+#include "tables/bread_types.h"
+#include "tables/table_maintenance.h"
+#include "toolkit/keys.h"
+#include "toolkit/screen.h"
+
+namespace oak {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("TIPS");
+        ResetOwnState();
+        fixtures::WriteGlobalDat(store.Path(), "6.07");
+        // The program finds its resource file beside its own file.
+        resourceCopy = ResourceFileNameFor(OwnProgramPath());
+        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
+                      fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override {
+        unsetenv("TIPS");
+        ResetOwnState();
+        std::error_code ignored;
+        fs::remove(resourceCopy, ignored);
+    }
+    static void ResetOwnState() {
+        MainMenu().Reset();
+        ScreenMenu().Reset();
+        BreadTypesData().Reset();
+    }
+
+    // Index of the first key wait at or after from whose screen shows text,
+    // -1 when none does.
+    int WaitShowing(const std::string& text, int from = 0) const {
+        const auto& waits = screen.Presenter().ScreensAtKeyWaits();
+        for (int i = from; i < static_cast<int>(waits.size()); ++i)
+            if (waits[i].find(text) != std::string::npos) return i;
+        return -1;
+    }
+
+    test::HeadlessScreen screen;
+    test::TempStore store;
+    test::ScopedTestClock clock;
+    std::string resourceCopy;
+};
+
+TEST_F(WholeProgramTest, TitleTipMenuHelpMemoryBreadTypesAndExit) {
+    screen.Press(Key::AltC);              // close the tip: the Reports menu opens
+    screen.Press(Key::Right, Key::Enter); // Help, Contents
+    screen.Press(Key::AltC);              // close help: the Help menu opens again
+    screen.Press(Key::Up, Key::Enter);    // Memory Status
+    screen.Press(Key::Space);             // close it: the Help menu again
+    screen.Press(Key::Left, Key::Left, Key::Left, Key::Enter); // Tables, Bread Types
+    screen.Press(Key::Down, Key::Down, Key::AltE, Key::CtrlHome);
+    screen.Keys("Rye");
+    screen.Press(Key::AltO, Key::AltX); // accept, then eXit from inside the screen
+
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+
+    const int tip = WaitShowing("Tip of the Day");
+    ASSERT_EQ(tip, 0);
+    EXPECT_EQ(WaitShowing(ProgramName + " V" + ProgramVersion + " -- "), 0);
+    EXPECT_EQ(WaitShowing("Press F10 or Esc in any screen"), 0);
+    const int reports = WaitShowing("Weekly Report", tip + 1);
+    ASSERT_GT(reports, tip);
+    const int contents = WaitShowing("Everything starts from the menu bar", reports + 1);
+    ASSERT_GT(contents, reports);
+    const int memory = WaitShowing("Memory Status!", contents + 1);
+    ASSERT_GT(memory, contents);
+    const int breads = WaitShowing("Edit Bread Type", memory + 1);
+    ASSERT_GT(breads, memory);
+
+    EXPECT_EQ(store.Read("Oak-TIPS.TIP"), "\x01");
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), fixtures::BreadTypesBytes({{3, "Rye"}}));
+    EXPECT_GE(screen.Presenter().Shutdowns(), 1);
+}
+
+TEST_F(WholeProgramTest, EachStartShowsTheNextTip) {
+    // Close the tip; from the Reports menu Right twice reaches eXit.
+    for (int run = 1; run <= 2; ++run) {
+        screen.Press(Key::AltC, Key::Right, Key::Right);
+        EXPECT_EQ(RunProgram(), 0);
+        ResetOwnState();
+    }
+    EXPECT_EQ(store.Read("Oak-TIPS.TIP"), "\x02");
+    const int first = WaitShowing("Press F10 or Esc in any screen");
+    const int second = WaitShowing("Press F1 in any screen or dialog");
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+}
+
+TEST_F(WholeProgramTest, WithTipsSetTheProgramStartsInTheReportsMenu) {
+    setenv("TIPS", "yes", 1);
+    screen.Press(Key::Right, Key::Right);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(WaitShowing("Did you know"), -1);
+    EXPECT_EQ(WaitShowing("Weekly Report"), 0);
+    EXPECT_FALSE(store.Exists("Oak-TIPS.TIP"));
+}
+
+TEST_F(WholeProgramTest, LeavingTheBreadScreenUnchangedWritesNoFile) {
+    setenv("TIPS", "1", 1);
+    screen.Press(Key::Left, Key::Left, Key::Enter, Key::F10);
+    // F10 runs the menu from its first bar item; Left wraps to eXit.
+    screen.Press(Key::Left, Key::Enter);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_NE(WaitShowing("Bread Types"), -1);
+    EXPECT_FALSE(store.Exists("BREAD/Breads.DAT"));
+}
+
+} // namespace
+} // namespace oak

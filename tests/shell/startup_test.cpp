@@ -1,0 +1,191 @@
+#include "shell/startup.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/process.h"
+#include "shell/config.h"
+#include "shell/extended_memory.h"
+#include "shell/fatal_error.h"
+#include "storage/data_files.h"
+#include "support/headless_screen.h"
+#include "support/temp_store.h"
+#include "toolkit/keys.h"
+#include "toolkit/screen.h"
+
+namespace oak {
+namespace {
+
+using test::HeadlessScreen;
+using test::LockHolder;
+using test::ScopedTestClock;
+using test::TempStore;
+
+// The test program has no resource file beside it, so a start-up that gets past its
+// configuration steps ends at the resource file.
+std::string MissingResourceLine() {
+    return "Missing Resource File: " + ResourceFileNameFor(OwnProgramPath());
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string fatalScreen; // the screen when the fatal block waited for its key
+    int terminalResets = 0;
+};
+
+ProgramRun RunWholeProgram(HeadlessScreen& screen) {
+    screen.Press(Key::Enter);
+    ProgramRun run;
+    run.status = RunProgram();
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    const auto& waits = screen.Presenter().ScreensAtKeyWaits();
+    if (!waits.empty()) run.fatalScreen = waits.back();
+    run.terminalResets = screen.Presenter().Shutdowns();
+    return run;
+}
+
+bool Shows(const std::string& screen, const std::string& text) {
+    return screen.find(text) != std::string::npos;
+}
+
+TEST(RunProgram, EachStartUpFailureEndsInTheFatalBlockAndAResetTerminal) {
+    struct Case {
+        const char* name;
+        std::function<void(TempStore&)> prepare;
+        std::string shown;
+    } cases[] = {
+        {"no INV directory", [](TempStore& s) { s.Remove("INV"); },
+         "Requires Child Directories to run:"},
+        {"no BREAD\\RECIPE directory", [](TempStore& s) { s.Remove("BREAD/RECIPE"); },
+         "Requires Child Directories to run:"},
+        {"version 5.9", [](TempStore& s) { s.Write("GLOBAL.DAT", "8,5.9\r\n"); },
+         "Wrong file version"},
+        {"version 10", [](TempStore& s) { s.Write("GLOBAL.DAT", "8,\"10\"\r\n"); },
+         "Wrong file version"},
+        {"a good store without the resource file",
+         [](TempStore& s) {
+             s.Write("GLOBAL.DAT", "8,6.00\r\n");
+             s.Write("DATA/Manager.CFG", "14,66\r\n");
+         },
+         MissingResourceLine()},
+    };
+    for (const Case& c : cases) {
+        TempStore store;
+        c.prepare(store);
+        HeadlessScreen screen;
+        const ProgramRun run = RunWholeProgram(screen);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(Shows(run.fatalScreen, "----------------- ERROR -----------------")) << c.name;
+        EXPECT_TRUE(Shows(run.fatalScreen, c.shown)) << c.name << "\n" << run.fatalScreen;
+        EXPECT_GE(run.terminalResets, 1) << c.name;
+        EXPECT_EQ(OpenFileList(), "") << c.name;
+    }
+}
+
+TEST(RunProgram, TheSettingsAreReadBeforeTheResourceFile) {
+    TempStore store;
+    store.Write("GLOBAL.DAT", "8,6.00\r\n");
+    store.Write("DATA/Manager.CFG", "1,\"Store 12\"\r\n14,66\r\n");
+    HeadlessScreen screen;
+    RunWholeProgram(screen);
+    EXPECT_EQ(Config().DataVersion, "6.00");
+    EXPECT_EQ(ManagerConfig().StoreHeader[0], "Store 12");
+    EXPECT_EQ(ManagerConfig().LinesPerPage, 66);
+}
+
+TEST(RunProgram, ALockedConfigurationIsWaitedForThenStartUpGoesOn) {
+    TempStore store;
+    store.Write("DATA/Manager.CFG", "14,66\r\n");
+    HeadlessScreen screen;
+    ScopedTestClock clock;
+    LockHolder other("DATA\\Manager.CFG", true);
+    ASSERT_TRUE(other.Holding());
+    std::vector<bool> windowShown;
+    clock->onSleep = [&](int) {
+        windowShown.push_back(screen.RawLine(12).find("Lock Retry " +
+                                                      std::to_string(windowShown.size() + 1) +
+                                                      ": DATA\\Manager.CFG") != std::string::npos);
+        if (windowShown.size() == 8) other.Release();
+    };
+    const ProgramRun run = RunWholeProgram(screen);
+    EXPECT_EQ(windowShown,
+              (std::vector<bool>{false, false, false, false, false, false, true, true}));
+    EXPECT_EQ(ManagerConfig().LinesPerPage, 66);
+    EXPECT_TRUE(Shows(run.fatalScreen, MissingResourceLine())) << run.fatalScreen;
+}
+
+TEST(RunProgram, AFatalBlockThatCannotWaitForAKeyIsWrittenToTheErrorOutput) {
+    TempStore store;
+    store.Remove("DATA");
+    HeadlessScreen screen; // no key in the script: the key wait fails
+    ::testing::internal::CaptureStderr();
+    const int status = RunProgram();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(errors.find("----------------- ERROR -----------------\n"
+                          "Occured in:Oakleaf -- Version 6.07\n"
+                          "Requires Child Directories to run:\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_GE(screen.Presenter().Shutdowns(), 1);
+}
+
+TEST(RunProgram, ShutdownReleasesExtendedMemoryAndOpenFiles) {
+    TempStore store;
+    HeadlessScreen screen;
+    bool present = false;
+    StartExtendedMemory(present);
+    ASSERT_NE(AllocateBlock(1, 1999, 64), 0);
+    OpenDataFile("DATA\\Open.DAT", "BW");
+    Shutdown();
+    EXPECT_EQ(ExtendedMemory().XmsBlocksInUse, 0);
+    EXPECT_TRUE(ExtendedMemory().DriverBlocks.empty());
+    EXPECT_EQ(OpenFileList(), "");
+    EXPECT_GE(screen.Presenter().Shutdowns(), 1);
+}
+
+TEST(Startup, TheResourceFileLiesBesideTheProgramUnderItsBaseName) {
+    TempStore store;
+    store.Write("bin/Prog.res", "");
+    store.Write("bin/OTHER.RES", "");
+    const std::string dir = store.Path().string() + "/bin/";
+    struct Case {
+        std::string program;
+        std::string resource;
+    } cases[] = {
+        {dir + "oakleaf", dir + "oakleaf.RES"},
+        {dir + "OAKLEAF.EXE", dir + "OAKLEAF.RES"},
+        {dir + "oakleaf.exe", dir + "oakleaf.RES"},
+        {dir + "PROG", dir + "Prog.res"}, // found ignoring case
+        {dir + "prog.Exe", dir + "Prog.res"},
+        {dir + "other", dir + "OTHER.RES"},
+        {dir + ".exe", dir + ".exe.RES"},
+        {dir + "tool.exe.bin", dir + "tool.exe.bin.RES"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResourceFileNameFor(c.program), c.resource) << c.program;
+}
+
+TEST(Startup, TheTitleScreen) {
+    HeadlessScreen screen;
+    ShowTitleScreen();
+    EXPECT_EQ(WindowCount(), 1);
+    const std::string title = "** Oakleaf for Tabletop **";
+    const std::string top = screen.RawLine(1);
+    EXPECT_EQ(top, std::string(27, ' ') + title + std::string(27, ' '));
+    for (int col = 1; col <= 80; ++col)
+        EXPECT_EQ(screen.AttrAt(1, col), 0x9F) << col;
+    const std::string notice = "Oakleaf V6.07 -- \xE1 2026 Oakleaf developers";
+    EXPECT_EQ(TitleNoticeLine(), notice);
+    const std::string bottom = screen.RawLine(25);
+    const std::size_t at = (80 - notice.size()) / 2;
+    EXPECT_EQ(bottom.substr(at, notice.size()), notice);
+    EXPECT_EQ(screen.AttrAt(25, int(at) + 1), 0x8F);
+    EXPECT_EQ(screen.AttrAt(12, 40), 0x8F);
+    RefreshScreen();
+    EXPECT_TRUE(screen.Presenter().LastFrame().redefined.test(225));
+}
+
+} // namespace
+} // namespace oak

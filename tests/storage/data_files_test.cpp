@@ -1,0 +1,348 @@
+#include "storage/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/fatal_error.h"
+#include "support/headless_screen.h"
+#include "support/temp_store.h"
+#include "toolkit/keys.h"
+#include "toolkit/screen.h"
+
+namespace oak {
+namespace {
+
+using test::HeadlessScreen;
+using test::LockHolder;
+using test::ScopedTestClock;
+using test::TempStore;
+
+// Runs body, which must end the program through the fatal block, and returns the screen
+// as it stood when the block waited for its key.
+std::string FatalScreenOf(HeadlessScreen& screen, const std::function<void()>& body) {
+    screen.Press(Key::Enter);
+    try {
+        body();
+        ADD_FAILURE() << "the program did not end";
+    } catch (const ProgramEnd&) {
+    }
+    EXPECT_EQ(screen.KeysLeft(), 0u) << "the fatal block did not wait for a key";
+    const auto& waits = screen.Presenter().ScreensAtKeyWaits();
+    return waits.empty() ? std::string() : waits.back();
+}
+
+std::vector<std::string> Lines(const std::string& screenText) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= screenText.size()) {
+        const std::size_t end = screenText.find('\n', start);
+        std::string line = screenText.substr(start, end - start);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(OpenDataFile, EachModeOpensAsItSays) {
+    TempStore store;
+    store.Write("DATA/Old.DAT", "old contents");
+    struct Case {
+        const char* mode;
+        const char* writes;
+        const char* after;
+    } cases[] = {
+        {"BW", "NEW", "NEW contents"}, // rewritten from the start, not emptied
+        {"B", "NEW", "NEW contents"},
+        {"O", "new", "new"}, // emptied
+        {"A", "+more", "old contents+more"},
+    };
+    for (const Case& c : cases) {
+        store.Write("DATA/Old.DAT", "old contents");
+        const int fileNo = OpenDataFile("DATA\\Old.DAT", c.mode);
+        WriteBytes(fileNo, c.writes);
+        CloseDataFile(fileNo);
+        EXPECT_EQ(store.Read("DATA/Old.DAT"), c.after) << c.mode;
+    }
+    store.Write("DATA/Old.DAT", "old contents");
+    int fileNo = OpenDataFile("data\\old.dat", "BR");
+    EXPECT_EQ(ReadBytes(fileNo, 3), "old");
+    EXPECT_EQ(FileLength(fileNo), 12);
+    SeekFile(fileNo, 4);
+    EXPECT_EQ(FilePosition(fileNo), 4);
+    EXPECT_EQ(ReadBytes(fileNo, 100), "contents");
+    CloseDataFile(fileNo);
+    EXPECT_EQ(Fatal().ErrorDetails, "");
+}
+
+TEST(OpenDataFile, BinaryOpensOfAMissingFileCreateItEmpty) {
+    TempStore store;
+    for (const char* mode : {"BR", "BW", "B", "O", "A"}) {
+        store.Remove("DATA/New.DAT");
+        const int fileNo = OpenDataFile("DATA\\New.DAT", mode);
+        EXPECT_TRUE(store.Exists("DATA/New.DAT")) << mode;
+        EXPECT_EQ(FileLength(fileNo), 0) << mode;
+        if (std::string(mode) != "O") {
+            EXPECT_EQ(ReadBytes(fileNo, 10), "") << mode;
+        }
+        CloseDataFile(fileNo);
+    }
+}
+
+TEST(OpenFileList, EntriesFollowTheOpensAndCloses) {
+    TempStore store;
+    const int a = OpenDataFile("DATA\\A.DAT", "BR");
+    const int b = OpenDataFile("DATA\\B.DAT", "BW");
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    store.Write("DATA/C.CFG", "");
+    EXPECT_EQ(OpenDataFile("DATA\\C.CFG", "I"), 3);
+    EXPECT_EQ(OpenFileList(), "| 1 - BR : DATA\\A.DAT| 2 - BW : DATA\\B.DAT| 3 - I  : DATA\\C.CFG");
+    CloseDataFile(a);
+    EXPECT_EQ(OpenFileList(), "| 2 - BW : DATA\\B.DAT| 3 - I  : DATA\\C.CFG");
+    EXPECT_EQ(OpenDataFile("DATA\\D.DAT", "B"), 1); // the lowest free number again
+    EXPECT_EQ(OpenFileList(), "| 2 - BW : DATA\\B.DAT| 3 - I  : DATA\\C.CFG| 1 - B  : DATA\\D.DAT");
+    CloseDataFile(3);
+    CloseDataFile(42); // not open: nothing changes
+    EXPECT_EQ(OpenFileList(), "| 2 - BW : DATA\\B.DAT| 1 - B  : DATA\\D.DAT");
+    CloseDataFile(1);
+    CloseDataFile(2);
+    EXPECT_EQ(OpenFileList(), "");
+}
+
+TEST(OpenFileList, NumbersFromTenFillBothColumns) {
+    TempStore store;
+    for (int i = 1; i <= 11; ++i) {
+        EXPECT_EQ(OpenDataFile("DATA\\F" + std::to_string(i) + ".DAT", "BR"), i);
+    }
+    const std::string& list = OpenFileList();
+    EXPECT_NE(list.find("| 9 - BR : DATA\\F9.DAT|10 - BR : DATA\\F10.DAT|11 - BR : DATA\\F11.DAT"),
+              std::string::npos)
+        << list;
+    CloseDataFile(1);
+    EXPECT_EQ(list.find("| 1 -"), std::string::npos);
+    EXPECT_NE(list.find("|10 - BR : DATA\\F10.DAT"), std::string::npos); // "|1" does not hit "|10"
+    CloseDataFile(10);
+    EXPECT_EQ(list.find("F10.DAT"), std::string::npos);
+    EXPECT_NE(list.find("|11 - BR : DATA\\F11.DAT"), std::string::npos);
+}
+
+TEST(OpenDataFile, InputOfAMissingFileIsFatalWithErrorFiftyThree) {
+    TempStore store;
+    HeadlessScreen screen;
+    const int other = OpenDataFile("BREAD\\Breads.DAT", "BR");
+    EXPECT_EQ(other, 1);
+    const auto lines = Lines(FatalScreenOf(screen, [] { OpenDataFile("DATA\\Nope.CFG", "I"); }));
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "----------------- ERROR -----------------");
+    EXPECT_EQ(lines[1], "Occured in:Oakleaf -- Version 6.07");
+    EXPECT_EQ(lines[2], "Error Opening File!");
+    EXPECT_EQ(lines[3], "Details: Mode: I File: DATA\\Nope.CFG Error#: 53");
+    EXPECT_EQ(lines[4], std::string(41, '-'));
+    EXPECT_EQ(lines[5], "Currently Open Files:");
+    EXPECT_EQ(lines[6], " 1 - BR : BREAD\\Breads.DAT");
+    EXPECT_EQ(lines[7], std::string(41, '-'));
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(Fatal().ErrorDetails, "Mode: I File: DATA\\Nope.CFG Error#: 53");
+}
+
+TEST(OpenDataFile, OtherFailuresAreFatalWithTheirNumbers) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        const char* details;
+    } cases[] = {
+        {"NODIR\\X.DAT", "BR", "Mode: BR File: NODIR\\X.DAT Error#: 76"},
+        {"NODIR\\X.DAT", "O", "Mode: O File: NODIR\\X.DAT Error#: 76"},
+        {"DATA\\*.DAT", "BR", "Mode: BR File: DATA\\*.DAT Error#: 64"},
+    };
+    for (const Case& c : cases) {
+        TempStore store;
+        HeadlessScreen screen;
+        const std::string text = FatalScreenOf(screen, [&] { OpenDataFile(c.name, c.mode); });
+        EXPECT_NE(text.find(std::string("Details: ") + c.details), std::string::npos) << text;
+        EXPECT_EQ(text.find("Currently Open Files:"), std::string::npos);
+    }
+}
+
+TEST(OpenDataFile, ALockedFileIsWaitedOutWithTheRetryWindowFromTheSeventhTry) {
+    TempStore store;
+    HeadlessScreen screen;
+    ScopedTestClock clock;
+    store.Write("DATA/Manager.CFG", "1,\"x\"\r\n");
+    LockHolder other("DATA\\Manager.CFG", true);
+    ASSERT_TRUE(other.Holding());
+
+    const int windowsBefore = WindowCount();
+    std::vector<std::string> middleRows; // row 12 while each wait lasts
+    std::vector<std::string> shownRows;  // the same row as the terminal shows it
+    std::vector<int> windowsDuringWait;
+    std::vector<int> textAttrs;
+    clock->onSleep = [&](int) {
+        middleRows.push_back(screen.RawLine(12));
+        textAttrs.push_back(screen.AttrAt(12, 25));
+        shownRows.push_back(screen.Presenter().ShownLine(12));
+        windowsDuringWait.push_back(WindowCount());
+        if (middleRows.size() == 9) other.Release();
+    };
+    const int fileNo = OpenDataFile("DATA\\Manager.CFG", "I");
+    EXPECT_EQ(fileNo, 1);
+    EXPECT_EQ(clock->sleeps, std::vector<int>(9, 800));
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(middleRows[i].find("Lock Retry"), std::string::npos) << "wait " << i + 1;
+        EXPECT_EQ(windowsDuringWait[i], windowsBefore);
+    }
+    for (std::size_t i = 6; i < 9; ++i) {
+        const std::string text = "Lock Retry " + std::to_string(i + 1) + ": DATA\\Manager.CFG";
+        // 30 characters centred in the 40 columns of the window at column 20.
+        EXPECT_EQ(middleRows[i].substr(24, text.size()), text) << middleRows[i];
+        EXPECT_NE(shownRows[i].find(text), std::string::npos) << "not shown during the wait";
+        EXPECT_EQ(textAttrs[i], 0x4F);
+        EXPECT_EQ(windowsDuringWait[i], windowsBefore + 1);
+    }
+    EXPECT_EQ(WindowCount(), windowsBefore);
+    EXPECT_EQ(screen.RawLine(12).find("Lock Retry"), std::string::npos);
+    EXPECT_EQ(Fatal().ErrorDetails, "");
+    EXPECT_EQ(OpenFileList(), "| 1 - I  : DATA\\Manager.CFG");
+    CloseDataFile(fileNo);
+}
+
+TEST(OpenDataFile, ReadersDoNotWaitForReadersButWritersDo) {
+    TempStore store;
+    HeadlessScreen screen;
+    ScopedTestClock clock;
+    store.Write("DATA/T.DAT", "abc");
+    LockHolder reader("DATA\\T.DAT", false);
+    ASSERT_TRUE(reader.Holding());
+    const int r = OpenDataFile("DATA\\T.DAT", "BR");
+    EXPECT_TRUE(clock->sleeps.empty());
+    CloseDataFile(r);
+    clock->onSleep = [&](int) {
+        if (clock->sleeps.size() == 2) reader.Release();
+    };
+    const int w = OpenDataFile("DATA\\T.DAT", "BW");
+    EXPECT_EQ(clock->sleeps.size(), 2u);
+    CloseDataFile(w);
+}
+
+TEST(OpenDataFile, WithEveryWindowInUseTheWaitLeavesTheOpenWindowsAlone) {
+    TempStore store;
+    HeadlessScreen screen;
+    ScopedTestClock clock;
+    InitWindowStack(10);
+    for (int i = 0; i < 10; ++i)
+        OpenWindow(1 + i, 1, 3, 20, 0, 0x17, false);
+    ASSERT_EQ(WindowCount(), 10);
+    store.Write("DATA/T.DAT", "x");
+    LockHolder other("DATA\\T.DAT", true);
+    ASSERT_TRUE(other.Holding());
+    clock->onSleep = [&](int) {
+        if (clock->sleeps.size() == 8) other.Release();
+    };
+    CloseDataFile(OpenDataFile("DATA\\T.DAT", "BR"));
+    EXPECT_EQ(clock->sleeps.size(), 8u);
+    EXPECT_EQ(WindowCount(), 10);
+}
+
+TEST(DataFiles, FileExistsFindsOrdinaryFilesOnly) {
+    TempStore store;
+    store.Write("BREAD/Start.~MP", "");
+    store.Write("DATA/.hidden", "");
+    struct Case {
+        const char* name;
+        bool file;
+        bool dir;
+    } cases[] = {
+        {"BREAD\\Start.~MP", true, true}, {"bread\\start.~mp", true, true},
+        {"BREAD\\*.~MP", true, true},     {"BREAD\\*.DAT", false, false},
+        {"BREAD", false, true},           {"BREAD\\RECIPE", false, true},
+        {"bread\\recipe", false, true},   {"INV", false, true},
+        {"NOPE", false, false},           {"DATA\\.hidden", false, false},
+        {"GLOBAL.DAT", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileExists(c.name), c.file) << c.name;
+        EXPECT_EQ(DirExists(c.name), c.dir) << c.name;
+    }
+}
+
+TEST(DataFiles, WholeTablesAreReadUpToTheirSizeAndRewrittenWithoutStaleRecords) {
+    TempStore store;
+    EXPECT_EQ(ReadWholeTable("BREAD\\Breads.DAT", 100), "");
+    EXPECT_FALSE(store.Exists("BREAD/Breads.DAT")); // a missing table is not created
+    WriteWholeTable("BREAD\\Breads.DAT", "AAAABBBBCCCC");
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), "AAAABBBBCCCC");
+    EXPECT_EQ(ReadWholeTable("bread\\breads.dat", 8), "AAAABBBB");
+    WriteWholeTable("BREAD\\Breads.DAT", "DDDD");
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), "DDDD");
+    WriteWholeTable("BREAD\\Breads.DAT", "");
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), "");
+    EXPECT_EQ(OpenFileList(), "");
+}
+
+TEST(DataFiles, FindAndDeleteByPattern) {
+    TempStore store;
+    store.Write("BREAD/Start.~MP", "");
+    store.Write("BREAD/End.~MP", "");
+    store.Write("BREAD/Breads.DAT", "");
+    EXPECT_EQ(FindFileNames("BREAD\\*.~MP"), (std::vector<std::string>{"End.~MP", "Start.~MP"}));
+    DeleteFiles("BREAD\\*.~MP");
+    EXPECT_TRUE(FindFileNames("BREAD\\*.~MP").empty());
+    EXPECT_TRUE(FileExists("BREAD\\Breads.DAT"));
+}
+
+TEST(DataFiles, AFileNumberThatIsNotOpenIsARunTimeError) {
+    TempStore store;
+    try {
+        ReadBytes(7, 1);
+        ADD_FAILURE() << "read from a file number that is not open";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.number, 52);
+    }
+}
+
+TEST(DataFiles, PadRightCutsOrFills) {
+    struct Case {
+        const char* s;
+        int n;
+        const char* padded;
+    } cases[] = {
+        {"I", 2, "I "}, {"BR", 2, "BR"}, {"Breads", 3, "Bre"}, {"", 3, "   "}, {"x", 0, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PadRight(c.s, c.n), c.padded);
+}
+
+TEST(DataFiles, IntegersAreLittleEndianTwosComplement) {
+    struct Case16 {
+        std::int16_t value;
+        const char bytes[3];
+    } cases16[] = {{0, "\x00\x00"},      {1, "\x01\x00"},      {-1, "\xFF\xFF"},
+                   {0x1234, "\x34\x12"}, {-32768, "\x00\x80"}, {32767, "\xFF\x7F"}};
+    for (const auto& c : cases16) {
+        const std::string bytes(c.bytes, 2);
+        EXPECT_EQ(Int16Bytes(c.value), bytes) << c.value;
+        EXPECT_EQ(GetInt16(bytes, 0), c.value);
+    }
+    struct Case32 {
+        std::int32_t value;
+        const char bytes[5];
+    } cases32[] = {{0, "\x00\x00\x00\x00"},
+                   {-1, "\xFF\xFF\xFF\xFF"},
+                   {0x12345678, "\x78\x56\x34\x12"},
+                   {-2147483647 - 1, "\x00\x00\x00\x80"},
+                   {12345, "\x39\x30\x00\x00"}};
+    for (const auto& c : cases32) {
+        const std::string bytes(c.bytes, 4);
+        EXPECT_EQ(Int32Bytes(c.value), bytes) << c.value;
+        EXPECT_EQ(GetInt32("xx" + bytes, 2), c.value);
+    }
+    std::string record = "ab";
+    PutInt32(record, 4, 7);
+    EXPECT_EQ(record, std::string("ab\0\0\x07\0\0\0", 8));
+    PutInt16(record, 0, -2);
+    EXPECT_EQ(record.substr(0, 2), "\xFE\xFF");
+    EXPECT_EQ(GetInt32(record, 6), 0); // past the end
+}
+
+} // namespace
+} // namespace oak

@@ -1,0 +1,102 @@
+#pragma once
+
+// The headless screen for tests: no terminal, keys from a script, the screen
+// read back as text and attributes.
+//
+//   #include "support/headless_screen.h"
+//
+//   TEST_F(oak::test::HeadlessScreenTest, Something) {  // or own a HeadlessScreen
+//       Keys("abc");                        // typed characters (CP437 bytes)
+//       Press(oak::Key::F10, oak::Key::Down);  // GetKey codes, any number
+//       PressCtrl('\r');                    // Ctrl-Enter: GetKey gives 30
+//       RunTheCodeUnderTest();              // its GetKey calls take the script
+//       EXPECT_EQ(TextAt(1, 1, 6), "Hello ");   // cells as UTF-8 ("┌──┐" reads as it looks)
+//       EXPECT_EQ(ScreenLine(1), ...);          // a whole row, 80 cells, UTF-8
+//       EXPECT_EQ(AttrAt(1, 1), 0x9F);
+//       EXPECT_TRUE(ScreenText().find("Strike a key") != std::string::npos);
+//   }
+//
+// When the script runs out, the next key wait throws oak::ScriptExhausted, so a
+// program that keeps asking for keys ends the test instead of hanging; use
+// EXPECT_THROW(..., oak::ScriptExhausted) or RunUntilScriptEnds(...).
+// ScreenLine/ScreenText/AttrAt read the video memory (what the next flush shows);
+// Presenter() gives the headless presenter itself (what was last shown, bytes
+// sent, bells, tones, the screen at every key wait).
+// Constructing a HeadlessScreen resets the screen, the window stack and the
+// keyboard state and installs a fresh headless presenter; destroying it
+// removes the presenter again.
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless_presenter.h"
+#include "toolkit/keys.h"
+#include "toolkit/screen.h"
+
+namespace oak::test {
+
+// The keyboard event that makes GetKey return code (1-255): codes 28-30 are
+// Ctrl with Backspace, Tab and Enter; codes 128 and up that are extended keys
+// in the key table (F1 174, Up 187, ...) become their scan codes; other codes
+// are typed characters.
+KeyEvent EventForKeyCode(int code);
+
+class HeadlessScreen {
+public:
+    HeadlessScreen();
+    ~HeadlessScreen();
+    HeadlessScreen(const HeadlessScreen&) = delete;
+    HeadlessScreen& operator=(const HeadlessScreen&) = delete;
+
+    // Typed characters, one key each (a '"' is typed too; GetKey drops it).
+    void Keys(const std::string& typed);
+    // Keys given as GetKey codes.
+    void Press(std::initializer_list<int> codes);
+    template <typename... Codes> void Press(Codes... codes) { Press({static_cast<int>(codes)...}); }
+    // A character typed with Ctrl held (8, 9 and 13 give 28, 29, 30).
+    void PressCtrl(int character);
+    // A raw keyboard event (e.g. an extended key with a scan code > 140).
+    void Event(const KeyEvent& event);
+    std::size_t KeysLeft() const;
+
+    // The screen as it is in video memory.
+    std::string ScreenLine(int row) const; // UTF-8, 80 characters
+    std::string ScreenText() const;        // 25 lines joined by '\n'
+    std::string RawLine(int row) const;    // CP437 bytes, 80 characters
+    // length cells from (row, col) as UTF-8.
+    std::string TextAt(int row, int col, int length) const;
+    int CharAt(int row, int col) const;
+    int AttrAt(int row, int col) const;
+    // Position of the first occurrence of UTF-8 text on the screen, {0, 0} when absent.
+    std::pair<int, int> Find(const std::string& utf8) const;
+
+    HeadlessPresenter& Presenter() const { return *presenter_; }
+
+private:
+    HeadlessPresenter* presenter_;
+};
+
+// Runs body and returns true when it ended because the key script ran out.
+bool RunUntilScriptEnds(const std::function<void()>& body);
+
+// A gtest fixture owning a HeadlessScreen, with its helpers at hand.
+class HeadlessScreenTest : public ::testing::Test {
+protected:
+    HeadlessScreen screen;
+    void Keys(const std::string& typed) { screen.Keys(typed); }
+    template <typename... Codes> void Press(Codes... codes) { screen.Press(codes...); }
+    void PressCtrl(int character) { screen.PressCtrl(character); }
+    std::string ScreenLine(int row) const { return screen.ScreenLine(row); }
+    std::string ScreenText() const { return screen.ScreenText(); }
+    std::string TextAt(int row, int col, int length) const {
+        return screen.TextAt(row, col, length);
+    }
+    int AttrAt(int row, int col) const { return screen.AttrAt(row, col); }
+    int CharAt(int row, int col) const { return screen.CharAt(row, col); }
+};
+
+} // namespace oak::test

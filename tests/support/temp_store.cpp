@@ -1,0 +1,145 @@
+#include "support/temp_store.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/dos_files.h"
+#include "shell/config.h"
+#include "shell/extended_memory.h"
+#include "shell/fatal_error.h"
+#include "storage/data_files.h"
+#include "toolkit/resource_file.h"
+
+namespace oak::test {
+
+namespace {
+
+std::filesystem::path UniqueFolder() {
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        std::ostringstream name;
+        name << "oak-store-" << std::hex << random() << random();
+        const auto candidate = base / name.str();
+        if (std::filesystem::create_directory(candidate)) return candidate;
+    }
+}
+
+} // namespace
+
+TempStore::TempStore(bool withChildDirectories)
+    : path_(UniqueFolder()), previous_(std::filesystem::current_path()) {
+    if (withChildDirectories) {
+        for (const char* dir : {"CHECKS", "DATA", "REPORTS", "INV", "BREAD/RECIPE"}) {
+            std::filesystem::create_directories(path_ / dir);
+        }
+    }
+    std::filesystem::current_path(path_);
+    ResetProgramState();
+}
+
+TempStore::~TempStore() {
+    ResetProgramState();
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempStore::Write(const std::string& relative, const std::string& bytes) const {
+    const auto file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string TempStore::Read(const std::string& relative) const {
+    std::ifstream in(path_ / relative, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool TempStore::Exists(const std::string& relative) const {
+    return std::filesystem::exists(path_ / relative);
+}
+
+void TempStore::MakeDir(const std::string& relative) const {
+    std::filesystem::create_directories(path_ / relative);
+}
+
+void TempStore::Remove(const std::string& relative) const {
+    std::filesystem::remove_all(path_ / relative);
+}
+
+void TempStore::ResetProgramState() {
+    DataFiles().Reset();
+    Fatal().Reset();
+    Config().Reset();
+    ExtendedMemory().Reset();
+    Resources().Reset();
+}
+
+ScopedTestClock::ScopedTestClock() {
+    auto clock = std::make_unique<TestClock>();
+    clock_ = clock.get();
+    SetClock(std::move(clock));
+}
+
+ScopedTestClock::~ScopedTestClock() {
+    SetClock(nullptr);
+}
+
+LockHolder::LockHolder(const std::string& dosName, bool exclusive) {
+    int toChild[2], fromChild[2];
+    if (::pipe(toChild) != 0) return;
+    if (::pipe(fromChild) != 0) {
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        dos::OpenRequest request;
+        request.access = exclusive ? dos::Access::ReadWrite : dos::Access::Read;
+        request.sharing = exclusive ? dos::Sharing::DenyAll : dos::Sharing::DenyWrite;
+        int handle = -1;
+        const char answer = dos::Open(dosName, request, handle) == dos::Err::None ? 'y' : 'n';
+        (void)!::write(fromChild[1], &answer, 1);
+        char release = 0;
+        (void)!::read(toChild[0], &release, 1);
+        ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    toChild_ = toChild[1];
+    char answer = 'n';
+    if (pid_ > 0 && ::read(fromChild[0], &answer, 1) == 1) holding_ = answer == 'y';
+    ::close(fromChild[0]);
+}
+
+LockHolder::~LockHolder() {
+    Release();
+}
+
+void LockHolder::Release() {
+    if (toChild_ >= 0) {
+        const char release = 'x';
+        (void)!::write(toChild_, &release, 1);
+        ::close(toChild_);
+        toChild_ = -1;
+    }
+    if (pid_ > 0) {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    holding_ = false;
+}
+
+} // namespace oak::test

@@ -1,0 +1,397 @@
+// Runs oak-keyprobe inside a detached tmux session of 80 x 25, types keys
+// with send-keys and reads the screen back with capture-pane.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace oak {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool TmuxInstalled() {
+    return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+std::string Quote(const std::string& text) {
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits (up to a generous limit) until condition holds; the result says
+// whether it did.
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 400; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return condition();
+}
+
+// One tmux server on a private socket with one session running a shell.
+class Tmux {
+public:
+    Tmux() {
+        std::random_device random;
+        std::string id = std::to_string(random()) + std::to_string(random());
+        socket_ = "oak-screen-" + id;
+        dir_ = fs::temp_directory_path() / ("oak-tmux-" + id);
+        fs::create_directories(dir_);
+        Run("new-session -d -s t -x 80 -y 25 " +
+            Quote("env TERM=tmux-256color LC_ALL=C.UTF-8 ESCDELAY=25 PS1='$ ' sh"));
+        Run("set -s escape-time 10");
+    }
+    ~Tmux() {
+        Run("kill-server");
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    int Run(const std::string& arguments) const {
+        std::string command = "env -u TMUX LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_ +
+                              " " + arguments + " >" + Quote((dir_ / "out").string()) + " 2>&1";
+        return std::system(command.c_str());
+    }
+    std::string Output(const std::string& arguments) const {
+        Run(arguments);
+        return ReadFile(dir_ / "out");
+    }
+
+    void Type(const std::string& line) const { Run("send-keys -t t -l " + Quote(line)); }
+    void Press(const std::string& key) const { Run("send-keys -t t " + key); }
+    std::string Screen() const { return Output("capture-pane -t t -p"); }
+    std::string ColourScreen() const { return Output("capture-pane -t t -p -e"); }
+    std::string Format(const std::string& format) const {
+        std::string value = Output("display-message -t t -p " + Quote(format));
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+            value.pop_back();
+        return value;
+    }
+    bool ScreenHas(const std::string& text) const {
+        return WaitFor([&] { return Screen().find(text) != std::string::npos; });
+    }
+    fs::path File(const std::string& name) const { return dir_ / name; }
+
+private:
+    std::string socket_;
+    fs::path dir_;
+};
+
+std::string ProbePath() {
+    return std::string(OAK_BINARY_DIR) + "/tools/oak-keyprobe";
+}
+
+// The screen rows as lists of UTF-8 characters.
+std::vector<std::vector<std::string>> Cells(const std::string& screen) {
+    std::vector<std::vector<std::string>> rows(1);
+    for (std::size_t i = 0; i < screen.size();) {
+        if (screen[i] == '\n') {
+            rows.emplace_back();
+            ++i;
+            continue;
+        }
+        auto lead = static_cast<unsigned char>(screen[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        rows.back().push_back(screen.substr(i, length));
+        i += length;
+    }
+    return rows;
+}
+
+// A cell of colour capture: its character and its SGR colours (ANSI
+// numbering 0-15, -1 for the default colour).
+struct ColouredCell {
+    std::string ch;
+    int fg = -1;
+    int bg = -1;
+};
+
+std::vector<std::vector<ColouredCell>> ColouredCells(const std::string& screen) {
+    std::vector<std::vector<ColouredCell>> rows(1);
+    int fg = -1, bg = -1;
+    for (std::size_t i = 0; i < screen.size();) {
+        char c = screen[i];
+        if (c == '\n') {
+            rows.emplace_back();
+            ++i;
+        } else if (c == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+            std::size_t end = screen.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
+            if (end == std::string::npos) break;
+            if (screen[end] == 'm') {
+                std::vector<int> params;
+                std::stringstream list(screen.substr(i + 2, end - i - 2));
+                std::string part;
+                while (std::getline(list, part, ';'))
+                    params.push_back(part.empty() ? 0 : std::stoi(part));
+                if (params.empty()) params.push_back(0);
+                for (std::size_t k = 0; k < params.size(); ++k) {
+                    int p = params[k];
+                    if (p == 0) {
+                        fg = bg = -1;
+                    } else if (p >= 30 && p <= 37) {
+                        fg = p - 30;
+                    } else if (p >= 90 && p <= 97) {
+                        fg = p - 90 + 8;
+                    } else if (p == 39) {
+                        fg = -1;
+                    } else if (p >= 40 && p <= 47) {
+                        bg = p - 40;
+                    } else if (p >= 100 && p <= 107) {
+                        bg = p - 100 + 8;
+                    } else if (p == 49) {
+                        bg = -1;
+                    } else if ((p == 38 || p == 48) && k + 2 < params.size() &&
+                               params[k + 1] == 5) {
+                        (p == 38 ? fg : bg) = params[k + 2];
+                        k += 2;
+                    }
+                }
+            }
+            i = end + 1;
+        } else {
+            auto lead = static_cast<unsigned char>(c);
+            std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            rows.back().push_back({screen.substr(i, length), fg, bg});
+            i += length;
+        }
+    }
+    return rows;
+}
+
+class KeyprobeInTmux : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+        ASSERT_TRUE(fs::exists(ProbePath())) << ProbePath() << " is not built";
+        tmux = std::make_unique<Tmux>();
+        ASSERT_TRUE(tmux->ScreenHas("$"));
+    }
+
+    // Starts the probe from the shell, its process id written to a file.
+    void StartProbe(const std::string& options = "") {
+        std::string pid = Quote(tmux->File("pid").string());
+        tmux->Type("clear; sh -c 'echo $$ > " + pid + "; exec " + ProbePath() + " " + options +
+                   "'");
+        tmux->Press("Enter");
+        ASSERT_TRUE(tmux->ScreenHas("Key 0: -")) << tmux->Screen();
+        pid_ = ReadFile(tmux->File("pid"));
+        while (!pid_.empty() && pid_.back() == '\n')
+            pid_.pop_back();
+    }
+
+    // The code the probe shows for the next key.
+    int CodeOf(const std::string& key, bool literal = false) {
+        ++keys;
+        if (literal)
+            tmux->Type(key);
+        else
+            tmux->Press(key);
+        std::string label = "Key " + std::to_string(keys) + ": ";
+        if (!tmux->ScreenHas(label)) return -1;
+        std::string screen = tmux->Screen();
+        return std::atoi(screen.c_str() + screen.find(label) + label.size());
+    }
+
+    // Once the probe has ended, the shell records the terminal modes and says
+    // DONE, which it can only do when the terminal takes lines again.
+    void ExpectTerminalRestored() {
+        ASSERT_TRUE(WaitFor([&] { return tmux->Format("#{alternate_on}") == "0"; }));
+        std::string stty = Quote(tmux->File("stty").string());
+        tmux->Type("stty -a > " + stty + "; echo DO''NE");
+        tmux->Press("Enter");
+        ASSERT_TRUE(tmux->ScreenHas("DONE")) << tmux->Screen();
+        std::string modes = ReadFile(tmux->File("stty"));
+        EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+        EXPECT_NE(modes.find(" icanon "), std::string::npos) << modes;
+        EXPECT_NE(modes.find(" icrnl "), std::string::npos) << modes;
+        EXPECT_EQ(tmux->Format("#{cursor_flag}"), "1");
+        EXPECT_EQ(tmux->Format("#{alternate_on}"), "0");
+        EXPECT_EQ(tmux->Screen().find("Oakleaf key probe"), std::string::npos);
+    }
+
+    std::unique_ptr<Tmux> tmux;
+    std::string pid_;
+    int keys = 0;
+};
+
+TEST_F(KeyprobeInTmux, KeysReachGetKeyAsTheCodesOfTheKeyTable) {
+    StartProbe();
+    struct Case {
+        const char* key;
+        int code;
+    };
+    const Case cases[] = {
+        {"Up", 187},     {"Down", 195},    {"Left", 190},   {"Right", 192}, {"Home", 186},
+        {"End", 194},    {"PPage", 188},   {"NPage", 196},  {"IC", 197},    {"DC", 198},
+        {"F1", 174},     {"F5", 178},      {"F10", 183},    {"BTab", 130},  {"M-r", 134},
+        {"M-q", 131},    {"M-a", 145},     {"M-z", 159},    {"M-m", 165},   {"C-Up", 154},
+        {"C-Down", 155}, {"C-IC", 156},    {"C-DC", 157},   {"C-End", 232}, {"C-NPage", 233},
+        {"C-Home", 234}, {"C-PPage", 247}, {"C-Left", 230}, {"Tab", 9},     {"BSpace", 8},
+        {"Enter", 13},   {"Escape", 27},   {"C-a", 1},      {"x", 'x'},     {"C-Enter", 30},
+        {"C-Tab", 29},   {"C-BSpace", 28}, {"M-Tab", 166},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CodeOf(c.key), c.code) << c.key;
+    EXPECT_EQ(CodeOf("é", true), 130);
+}
+
+TEST_F(KeyprobeInTmux, DoubleQuoteIsSwallowedAndMacrosReplay) {
+    StartProbe();
+    tmux->Type("\"");
+    EXPECT_EQ(CodeOf("k"), 'k');
+    tmux->Press("C-F7");
+    EXPECT_EQ(CodeOf("a"), 'a');
+    EXPECT_EQ(CodeOf("F2"), 175);
+    tmux->Press("C-F7");
+    tmux->Press("C-F8");
+    // The replayed keys come without a wait in between; the history shows both.
+    EXPECT_TRUE(tmux->ScreenHas("Key 5: 175")) << tmux->Screen();
+    EXPECT_TRUE(tmux->ScreenHas("Last: 107 97 175 97 175 ")) << tmux->Screen();
+}
+
+TEST_F(KeyprobeInTmux, FramesShadowsAndGlyphLookAlikesShowInTheirColours) {
+    StartProbe();
+    auto rows = Cells(tmux->Screen());
+    ASSERT_GE(rows.size(), 25u);
+    auto at = [&rows](int row, int col) { return rows[row - 1][col - 1]; };
+    // Double frame of the key window (rows 3-12, columns 3-44); its top row holds the title.
+    EXPECT_EQ(at(12, 3), "╚");
+    EXPECT_EQ(at(12, 44), "╝");
+    EXPECT_EQ(at(7, 3), "║");
+    // Dialog style: solid top, thin frame elsewhere (rows 3-12, columns 51-79).
+    EXPECT_EQ(at(3, 51), "█");
+    EXPECT_EQ(at(3, 79), "█");
+    EXPECT_EQ(at(6, 51), "│");
+    EXPECT_EQ(at(6, 79), "│");
+    EXPECT_EQ(at(12, 51), "└");
+    EXPECT_EQ(at(12, 65), "─");
+    EXPECT_EQ(at(12, 79), "┘");
+    // The shadow keeps the characters beneath it.
+    EXPECT_EQ(at(6, 80), "░");
+    std::string screen = tmux->Screen();
+    for (const char* text : {"☐  check box off", "☒  check box on", "○  radio off", "◉  radio on",
+                             "[↓ drop-down", "√ check mark  © sign"})
+        EXPECT_NE(screen.find(text), std::string::npos) << text;
+
+    auto colours = ColouredCells(tmux->ColourScreen());
+    auto colourAt = [&colours](int row, int col) {
+        const auto& cell = colours[row - 1][col - 1];
+        return std::make_pair(cell.fg, cell.bg);
+    };
+    const auto shadow = std::make_pair(8, 0);          // dark grey on black
+    const auto desk = std::make_pair(7, 4);            // light grey on blue (PC 0x17)
+    EXPECT_EQ(colourAt(1, 1), std::make_pair(15, 12)); // white on light blue (PC 0x9F)
+    EXPECT_EQ(colourAt(2, 1), desk);
+    EXPECT_EQ(colourAt(6, 5), std::make_pair(15, 4)); // the key window, PC 0x1F
+    EXPECT_EQ(colourAt(6, 60), std::make_pair(0, 7)); // the glyph window, PC 0x70
+    // Key window: two shadow columns (45, 46) and the shadow row from column 5 to 46.
+    EXPECT_EQ(colourAt(3, 45), desk);
+    EXPECT_EQ(colourAt(4, 45), shadow);
+    EXPECT_EQ(colourAt(12, 46), shadow);
+    EXPECT_EQ(colourAt(12, 47), desk);
+    EXPECT_EQ(colourAt(13, 4), desk);
+    EXPECT_EQ(colourAt(13, 5), shadow);
+    EXPECT_EQ(colourAt(13, 46), shadow);
+    EXPECT_EQ(colourAt(13, 47), desk);
+    // Glyph window ends on column 79: one shadow column, its row shortened to end on 80.
+    EXPECT_EQ(colourAt(4, 80), shadow);
+    EXPECT_EQ(colourAt(13, 52), desk);
+    EXPECT_EQ(colourAt(13, 53), shadow);
+    EXPECT_EQ(colourAt(13, 80), shadow);
+}
+
+TEST_F(KeyprobeInTmux, MovingTheHighlightSendsOnlyTheChangedCells) {
+    fs::path log = tmux->File("output");
+    tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
+    StartProbe();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log) && fs::file_size(log) > 2000; }));
+    std::uintmax_t startUp = fs::file_size(log);
+
+    tmux->Run("pipe-pane -t t");
+    fs::remove(log);
+    tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
+    EXPECT_EQ(CodeOf("Down"), 195);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(log) && fs::file_size(log) > 0; }));
+    tmux->Run("pipe-pane -t t");
+    std::uintmax_t move = fs::file_size(log);
+    EXPECT_GT(startUp, 4000u);
+    EXPECT_LT(move, 600u) << ReadFile(log);
+    EXPECT_EQ(ReadFile(log).find("\x1b[2J"), std::string::npos) << "no clearing redraw";
+    auto colours = ColouredCells(tmux->ColourScreen());
+    EXPECT_EQ(colours[16][10].bg, 7) << "the highlight is on the second line";
+    EXPECT_EQ(colours[15][10].bg, 6);
+}
+
+TEST_F(KeyprobeInTmux, CursorShapesDifferForOverwriteAndInsert) {
+    fs::path log = tmux->File("output");
+    tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
+    StartProbe();
+    EXPECT_EQ(CodeOf("IC"), 197); // the probe switches to the insert shape
+    EXPECT_EQ(CodeOf("x"), 'x');
+    tmux->Run("pipe-pane -t t");
+    std::string output = ReadFile(log);
+    auto underline = output.find("\x1b[4 q");
+    auto block = output.find("\x1b[2 q");
+    ASSERT_NE(underline, std::string::npos);
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_LT(underline, block);
+    EXPECT_EQ(tmux->Format("#{cursor_flag}"), "1");
+}
+
+TEST_F(KeyprobeInTmux, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
+    StartProbe();
+    tmux->Run("resize-window -t t -x 60 -y 20");
+    ASSERT_TRUE(tmux->ScreenHas("needs a terminal of 80 x 25")) << tmux->Screen();
+    EXPECT_EQ(tmux->Screen().find("Oakleaf key probe"), std::string::npos);
+    tmux->Run("resize-window -t t -x 80 -y 25");
+    ASSERT_TRUE(tmux->ScreenHas("Oakleaf key probe")) << tmux->Screen();
+    EXPECT_EQ(tmux->Screen().find("needs a terminal"), std::string::npos);
+    EXPECT_EQ(CodeOf("Up"), 187);
+}
+
+TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterANormalEnd) {
+    StartProbe();
+    tmux->Press("Escape");
+    tmux->Press("Escape");
+    ExpectTerminalRestored();
+}
+
+TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterASignal) {
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(signal);
+        StartProbe();
+        ASSERT_FALSE(pid_.empty());
+        std::string kill = std::string("kill -") + signal + " " + pid_;
+        ASSERT_EQ(std::system(kill.c_str()), 0);
+        ExpectTerminalRestored();
+        keys = 0;
+    }
+}
+
+TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterACrash) {
+    StartProbe("--abort");
+    tmux->Type("!");
+    ExpectTerminalRestored();
+}
+
+} // namespace
+} // namespace oak
