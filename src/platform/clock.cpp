@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <ctime>
 #include <time.h>
 
@@ -28,7 +29,7 @@ public:
     void Sleep(int milliseconds) override {
         if (milliseconds <= 0) return;
         timespec wait{milliseconds / 1000, long(milliseconds % 1000) * 1'000'000L};
-        while (::nanosleep(&wait, &wait) != 0) {
+        while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
         }
     }
 };

@@ -402,7 +402,7 @@ KeyEvent TerminalPresenter::ReadKey() {
                 everPresented_ = false;
                 if (TooSmall()) {
                     ShowTooSmall();
-                } else {
+                } else if (frame_.video != nullptr) {
                     clearok(curscr, TRUE);
                     Present(frame_);
                 }

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <filesystem>
 
 #include "platform/dos_files.h"
 #include "reports/report_output.h"
@@ -32,6 +33,13 @@ bool CanCreate(const std::string& name) {
     return err == dos::Err::None || err == dos::Err::PermissionDenied;
 }
 
+// True when name is the report file itself under another spelling: writing it
+// would wait forever for the report's own lock, and would empty the report.
+bool IsTheReportFile(const std::string& name) {
+    std::error_code ignored;
+    return std::filesystem::equivalent(dos::HostPath(name), dos::HostPath(ReportFileName), ignored);
+}
+
 } // namespace
 
 std::string CleanExportName(const std::string& typed) {
@@ -47,6 +55,10 @@ void ExportReportText() {
     AskText(ExportNameLength, "Report to Text File:", typed, unused, false);
     std::string name = CleanExportName(typed);
     if (name.empty() || name.front() == '.') return;
+    if (IsTheReportFile(name)) {
+        ShowWarning("The report cannot be saved over itself");
+        return;
+    }
 
     if (FileExists(name)) {
         int answer = 0;

@@ -3,7 +3,6 @@
 #include "platform/printer.h"
 #include "reports/report_output.h"
 #include "reports/report_reader.h"
-#include "reports/report_writer.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 

@@ -138,6 +138,10 @@ void FatalError(int code) {
     FatalState& state = Fatal();
     if (state.Showing) throw ProgramEnd{};
     state.Showing = true;
+    struct ShowingEnds {
+        FatalState& state;
+        ~ShowingEnds() { state.Showing = false; }
+    } showingEnds{state};
     if (code == 0 && state.ErrorNumber == MessageCode) code = MessageCode;
 
     PlainConsole console;
@@ -161,7 +165,12 @@ void FatalError(int code) {
         }
         console.Line(Rule);
     }
-    GetKey();
+    try {
+        GetKey();
+    } catch (...) {
+        state.KeyWaitFailed = true;
+        throw;
+    }
     throw ProgramEnd{};
 }
 

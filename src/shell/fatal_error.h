@@ -9,11 +9,12 @@ namespace oak {
 
 // Program-wide error state shown by the fatal-error block.
 struct FatalState {
-    std::string FatalMessage;  // text for fatal code 255
-    std::string ErrorDetails;  // the "Details: " line when not empty
-    int ErrorNumber = 0;       // run-time error number shown for fatal code 0
-    std::string ErrorLocation; // where that error was raised, shown after " at PC-"
-    bool Showing = false;      // the block is on the screen; a second fatal error just ends
+    std::string FatalMessage;   // text for fatal code 255
+    std::string ErrorDetails;   // the "Details: " line when not empty
+    int ErrorNumber = 0;        // run-time error number shown for fatal code 0
+    std::string ErrorLocation;  // where that error was raised, shown after " at PC-"
+    bool Showing = false;       // the block is being shown; a fatal error meanwhile just ends
+    bool KeyWaitFailed = false; // the block could not wait for its key (no terminal)
     void Reset() { *this = FatalState{}; }
 };
 FatalState& Fatal();

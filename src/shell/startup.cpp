@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/process.h"
@@ -51,7 +52,7 @@ void StartExtendedMemoryStore() {
 // When the fatal block could not be shown and waited on (no terminal to talk to), its
 // text goes to the error output so the reason for the end is not lost.
 void WriteFatalBlockToErrorOutput() {
-    if (!Fatal().Showing) return;
+    if (!Fatal().KeyWaitFailed) return;
     std::vector<std::string> rows;
     for (int row = 1; row <= ScreenRows; ++row) {
         std::string text;
@@ -138,7 +139,7 @@ int RunProgram() {
         } catch (const ProgramEnd&) {
             throw;
         } catch (...) {
-            if (Fatal().Showing) throw; // the block itself failed
+            if (Fatal().KeyWaitFailed) throw; // the block itself failed
             TrapException(std::current_exception());
         }
     } catch (const ProgramEnd& end) {

@@ -1,6 +1,6 @@
 #include "storage/data_files.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "platform/clock.h"
 #include "platform/dos_files.h"
@@ -89,7 +89,8 @@ void DataFileState::Reset() {
 }
 
 bool IsRetryableOpenError(int number) {
-    return number == 51 || number == 57 || number == 70 || number == 75;
+    return std::find(RetryableOpenErrors.begin(), RetryableOpenErrors.end(), number) !=
+           RetryableOpenErrors.end();
 }
 
 int OpenDataFile(const std::string& name, const std::string& mode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -44,6 +45,7 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes);
 void WriteWholeTable(const std::string& name, std::string_view bytes);
 
 // Open errors that are waited out (sharing and lock conflicts among them).
+inline constexpr std::array<int, 4> RetryableOpenErrors{51, 57, 70, 75};
 bool IsRetryableOpenError(int number);
 // Silent tries before the "Lock Retry" window shows, and the wait between tries.
 constexpr int SilentOpenRetries = 6;

@@ -90,10 +90,9 @@ std::string TodayYYMMDD() {
 }
 
 std::string FormatLongDate(const std::string& s) {
-    std::string date = s.size() == 10 ? SystemDateToYYMMDD(s) : s;
-    // Only the six date characters count; a shorter text is no date.
+    const std::string date = s.size() == 10 ? SystemDateToYYMMDD(s) : s;
+    // A text shorter than YYMMDD has no day to show, whatever its value.
     if (date.size() < 6) return "Invalid Date";
-    date.resize(6);
     const std::int32_t d = IntValue(date);
     if (!IsValidDate(d)) return "Invalid Date";
     const int yy = d / 10000;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/dos_files.h"
 #include "storage/data_files.h"
 
 namespace oak {
@@ -81,12 +82,23 @@ std::int32_t RoundedNumber(double value) {
     return std::int32_t(rounded);
 }
 
-SequentialReader::SequentialReader(int fileNo) : fileNo_(fileNo) {}
+SequentialReader::SequentialReader(std::function<std::string(std::size_t)> read,
+                                   std::function<void()> rewind)
+    : read_(std::move(read)), rewind_(std::move(rewind)) {}
+
+SequentialReader::SequentialReader(int fileNo)
+    : SequentialReader([fileNo](std::size_t count) { return ReadBytes(fileNo, count); },
+                       [fileNo] { SeekFile(fileNo, 0); }) {}
+
+SequentialReader SequentialReader::ForHandle(int handle) {
+    return SequentialReader([handle](std::size_t count) { return dos::Read(handle, count); },
+                            [handle] { dos::Seek(handle, 0); });
+}
 
 int SequentialReader::Peek() {
     if (pos_ >= buffer_.size()) {
         if (physicalEnd_) return -1;
-        buffer_ = ReadBytes(fileNo_, ReadChunk);
+        buffer_ = read_(ReadChunk);
         pos_ = 0;
         if (buffer_.empty()) {
             physicalEnd_ = true;
@@ -185,7 +197,7 @@ std::string SequentialReader::ReadLine() {
 }
 
 void SequentialReader::Rewind() {
-    SeekFile(fileNo_, 0);
+    rewind_();
     buffer_.clear();
     pos_ = 0;
     physicalEnd_ = false;

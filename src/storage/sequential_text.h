@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,11 @@ std::int32_t RoundedNumber(double value);
 // gives 0 or empty text.
 class SequentialReader {
 public:
+    // Reads a file opened through the access layer.
     explicit SequentialReader(int fileNo);
+    // Reads a file opened directly with the platform services (no sharing rules), as the
+    // few files outside the access layer are.
+    static SequentialReader ForHandle(int handle);
 
     // True at the physical end or in front of a Ctrl-Z.
     bool AtEnd();
@@ -46,7 +51,9 @@ private:
     void SkipBlanks();
     void EndField(); // after a field: up to and including the next comma or line end
     bool TakeLineEnd();
-    int fileNo_;
+    SequentialReader(std::function<std::string(std::size_t)> read, std::function<void()> rewind);
+    std::function<std::string(std::size_t)> read_;
+    std::function<void()> rewind_;
     std::string buffer_;
     std::size_t pos_ = 0;
     bool physicalEnd_ = false;

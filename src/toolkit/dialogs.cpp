@@ -14,6 +14,8 @@
 
 namespace oak {
 
+using namespace fieldtext;
+
 DialogState& Dialogs() {
     static DialogState state;
     return state;

@@ -9,6 +9,8 @@
 
 namespace oak {
 
+using namespace fieldtext;
+
 EntryFieldState& EntryFields() {
     static EntryFieldState state;
     return state;

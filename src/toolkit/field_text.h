@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace oak {
+namespace oak::fieldtext {
 
 // Small text rules shared by the menus, dialogs and fields.
 
@@ -78,4 +78,4 @@ inline long long LeadingNumber(const std::string& s) {
     return negative ? -n : n;
 }
 
-} // namespace oak
+} // namespace oak::fieldtext

@@ -9,6 +9,8 @@
 
 namespace oak {
 
+using namespace fieldtext;
+
 ListFieldState& ListFields() {
     static ListFieldState state;
     return state;

@@ -10,6 +10,8 @@
 
 namespace oak {
 
+using namespace fieldtext;
+
 MenuState& Menus() {
     static MenuState state;
     return state;

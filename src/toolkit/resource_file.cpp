@@ -27,17 +27,21 @@ std::int16_t Int16(std::string_view bytes, std::size_t at) {
 
 std::int32_t Int32(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | Byte(bytes, at + i);
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | Byte(bytes, at + i);
     return static_cast<std::int32_t>(value);
 }
 
 std::string Chars(std::string_view bytes, std::size_t at, std::size_t width) {
     std::string text(width, ' ');
-    for (std::size_t i = 0; i < width && at + i < bytes.size(); ++i) text[i] = bytes[at + i];
+    for (std::size_t i = 0; i < width && at + i < bytes.size(); ++i)
+        text[i] = bytes[at + i];
     return text;
 }
 
-void PutByte(std::string& out, std::uint8_t value) { out.push_back(static_cast<char>(value)); }
+void PutByte(std::string& out, std::uint8_t value) {
+    out.push_back(static_cast<char>(value));
+}
 
 void PutInt16(std::string& out, std::int16_t value) {
     auto bits = static_cast<std::uint16_t>(value);
@@ -47,7 +51,8 @@ void PutInt16(std::string& out, std::int16_t value) {
 
 void PutInt32(std::string& out, std::int32_t value) {
     auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) PutByte(out, (bits >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        PutByte(out, (bits >> (8 * i)) & 0xFF);
 }
 
 void PutChars(std::string& out, const std::string& text, std::size_t width) {
@@ -179,12 +184,13 @@ std::string EncodeMenuItem(const MenuItem& item) {
 
 std::string EncodeDialogHeader(const DialogHeader& h) {
     std::string out;
-    for (std::uint8_t b : {h.Row, h.Col, h.Height, h.Width}) PutByte(out, b);
+    for (std::uint8_t b : {h.Row, h.Col, h.Height, h.Width})
+        PutByte(out, b);
     PutChars(out, h.Title, DialogTitleWidth);
-    for (std::uint8_t b : {h.FieldCount, h.WindowAttr, h.TitleAttr, h.TextAttr, h.HotAttr,
-                           h.EntryAttr, h.FocusAttr, h.ButtonAttr, h.ButtonHotAttr,
-                           h.CaptionHotAttr, h.ListSelAttr, h.DropAttr, h.State, h.Current,
-                           h.ExitCode})
+    for (std::uint8_t b :
+         {h.FieldCount, h.WindowAttr, h.TitleAttr, h.TextAttr, h.HotAttr, h.EntryAttr, h.FocusAttr,
+          h.ButtonAttr, h.ButtonHotAttr, h.CaptionHotAttr, h.ListSelAttr, h.DropAttr, h.State,
+          h.Current, h.ExitCode})
         PutByte(out, b);
     PutInt16(out, h.Result);
     PutByte(out, h.PendingField);
@@ -196,7 +202,8 @@ std::string EncodeDialogHeader(const DialogHeader& h) {
 
 std::string EncodeDialogField(const DialogField& f) {
     std::string out;
-    for (std::uint8_t b : {f.Kind, f.Row, f.Col, f.Height, f.Width, f.Mode}) PutByte(out, b);
+    for (std::uint8_t b : {f.Kind, f.Row, f.Col, f.Height, f.Width, f.Mode})
+        PutByte(out, b);
     PutChars(out, f.Text, FieldTextWidth);
     PutInt16(out, f.Value);
     PutByte(out, f.HotKey);
@@ -306,7 +313,8 @@ void LoadListResource(const std::string& name, std::vector<std::string>& lines) 
     lines.clear();
     std::int64_t left = size;
     while (left > 0) {
-        const auto pieceSize = static_cast<std::size_t>(std::min<std::int64_t>(left, ListPieceSize));
+        const auto pieceSize =
+            static_cast<std::size_t>(std::min<std::int64_t>(left, ListPieceSize));
         left -= static_cast<std::int64_t>(pieceSize);
         std::string piece = dos::Read(fileNo, pieceSize);
         std::size_t start = 0;
@@ -356,9 +364,8 @@ MenuRecords LoadMenuRecords(const std::string& name, int spare) {
                 std::to_string(bytes.size()) + " bytes");
     menu.items.reserve(count + static_cast<std::size_t>(std::max(spare, 0)));
     for (std::size_t i = 0; i < count; ++i) {
-        menu.items.push_back(
-            DecodeMenuItem(std::string_view(bytes).substr(MenuHeaderSize + i * MenuItemSize,
-                                                          MenuItemSize)));
+        menu.items.push_back(DecodeMenuItem(
+            std::string_view(bytes).substr(MenuHeaderSize + i * MenuItemSize, MenuItemSize)));
         if (menu.items.back().AccelKey != 0)
             menu.accelKeys.push_back(static_cast<char>(menu.items.back().AccelKey));
     }
@@ -381,8 +388,8 @@ DialogRecords LoadDialogRecords(const std::string& name) {
                 std::to_string(bytes.size()) + " bytes");
     dialog.fields.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        dialog.fields.push_back(DecodeDialogField(
-            std::string_view(bytes).substr(DialogHeaderSize + i * DialogFieldSize, DialogFieldSize)));
+        dialog.fields.push_back(DecodeDialogField(std::string_view(bytes).substr(
+            DialogHeaderSize + i * DialogFieldSize, DialogFieldSize)));
     return dialog;
 }
 

@@ -45,8 +45,8 @@ struct DialogHeader {
 };
 
 namespace FieldKind {
-constexpr int Empty = 0, Label = 1, GroupFrame = 2, PushButton = 11, EntryField = 12,
-              DropDown = 13, ListBox = 14, CheckBox = 15, RadioButton = 16, CustomArea = 20;
+constexpr int Empty = 0, Label = 1, GroupFrame = 2, PushButton = 11, EntryField = 12, DropDown = 13,
+              ListBox = 14, CheckBox = 15, RadioButton = 16, CustomArea = 20;
 }
 
 struct DialogField {

@@ -496,6 +496,17 @@ TEST_F(ExportTest, NameInAMissingFolderIsAWarningNotTheEnd) {
     EXPECT_EQ(WindowCount(), 0);
 }
 
+TEST_F(ExportTest, TheReportFileItselfIsRefused) {
+    BuildReport(2, 80);
+    std::string before = store.Read("REPORTS/Report.RP");
+    TypeName("reports\\REPORT.RP");
+    Keys("y");
+    ExportReportText();
+    EXPECT_NE(ScreensSoFar().find("cannot be saved over itself"), std::string::npos);
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), before);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+}
+
 class OutputDialogTest : public WithResources {};
 
 TEST_F(OutputDialogTest, ShowsTitleAndDatesWithoutTheSpareField) {

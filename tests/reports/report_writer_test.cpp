@@ -302,25 +302,36 @@ protected:
     }
 };
 
+const std::string Blank(80, ' ');
+
 TEST_F(ReportHeadingTest, StoreLinesCentredThenTitleUnderlineAndDate) {
     ManagerConfig().StoreHeader = {"Oakleaf Store 12   ", "", "12 Main Street", "    "};
-    std::vector<std::string> lines = Build();
-    std::vector<std::string> expected = {std::string(80, ' '),        Centred(" "),
-                                         Centred("Oakleaf Store 12"), Centred("12 Main Street"),
-                                         LineWith(80, {{1, " "}}),    std::string(80, ' '),
-                                         Centred("Bread Types"),      Centred(std::string(11, '-')),
-                                         std::string(80, ' '),        Centred(PrintedOn())};
-    expected[1] = LineWith(80, {{1, " "}});
-    EXPECT_EQ(lines, expected);
+    std::vector<std::string> expected = {
+        Blank,                       // line 1: the first put lands on line 2
+        Blank,                       // " " at column 1
+        Centred("Oakleaf Store 12"), // trailing blanks dropped before centring
+        Centred("12 Main Street"),   // empty and blank lines skipped
+        Blank,                       // after the store lines
+        Blank,
+        Centred("Bread Types"),
+        Centred(std::string(11, '-')), // the underline in repeat notation
+        Blank,
+        Centred(PrintedOn()),
+    };
+    EXPECT_EQ(Build(), expected);
 }
 
 TEST_F(ReportHeadingTest, NoStoreLinesLeavesNoExtraBlankLine) {
-    std::vector<std::string> lines = Build();
-    std::vector<std::string> expected = {std::string(80, ' '),          LineWith(80, {{1, " "}}),
-                                         std::string(80, ' '),          Centred("Bread Types"),
-                                         Centred(std::string(11, '-')), std::string(80, ' '),
-                                         Centred(PrintedOn())};
-    EXPECT_EQ(lines, expected);
+    std::vector<std::string> expected = {
+        Blank,
+        Blank,
+        Blank,
+        Centred("Bread Types"),
+        Centred(std::string(11, '-')),
+        Blank,
+        Centred(PrintedOn()),
+    };
+    EXPECT_EQ(Build(), expected);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_files.h"
+#include "platform/headless_presenter.h"
 #include "shell/extended_memory.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
@@ -198,6 +199,14 @@ TEST_F(FatalBlock, AFatalErrorWhileTheBlockIsShowingJustEnds) {
     screen.Press(Key::Esc);
     EXPECT_THROW(FatalError(9), ProgramEnd);
     EXPECT_EQ(screen.KeysLeft(), 1u);
+}
+
+TEST_F(FatalBlock, AKeyWaitThatFailsIsNotedAndTheNextBlockStillShows) {
+    EXPECT_THROW(FatalError(9), ScriptExhausted); // no key to read
+    EXPECT_TRUE(Fatal().KeyWaitFailed);
+    EXPECT_FALSE(Fatal().Showing);
+    const auto rows = Show([] { FatalError(6); });
+    EXPECT_EQ(rows[2], "Wrong file version");
 }
 
 TEST(ErrorTrap, ExceptionsGetClassicErrorNumbers) {

@@ -244,6 +244,14 @@ TEST(OpenDataFile, WithEveryWindowInUseTheWaitLeavesTheOpenWindowsAlone) {
     EXPECT_EQ(WindowCount(), 10);
 }
 
+TEST(OpenDataFile, OnlySharingAndDeviceConditionsAreWaitedOut) {
+    for (int number : {51, 57, 70, 75})
+        EXPECT_TRUE(IsRetryableOpenError(number)) << number;
+    for (int number : {0, 5, 53, 61, 64, 67, 68, 71, 72, 76}) {
+        EXPECT_FALSE(IsRetryableOpenError(number)) << number;
+    }
+}
+
 TEST(DataFiles, FileExistsFindsOrdinaryFilesOnly) {
     TempStore store;
     store.Write("BREAD/Start.~MP", "");
@@ -299,6 +307,19 @@ TEST(DataFiles, AFileNumberThatIsNotOpenIsARunTimeError) {
     } catch (const RunTimeError& e) {
         EXPECT_EQ(e.number, 52);
     }
+}
+
+TEST(DataFiles, AFailedWriteReachesTheErrorTrapWithItsNumber) {
+    TempStore store;
+    const int fileNo = OpenDataFile("DATA\\R.DAT", "BR");
+    try {
+        WriteBytes(fileNo, "x");
+        ADD_FAILURE() << "wrote to a file opened for reading";
+    } catch (...) {
+        const TrappedError trapped = ClassifyException(std::current_exception());
+        EXPECT_EQ(trapped.number, 51);
+    }
+    EXPECT_EQ(store.Read("DATA/R.DAT"), "");
 }
 
 TEST(DataFiles, PadRightCutsOrFills) {

@@ -73,12 +73,14 @@ TEST(SystemDateToYYMMDD, AnySeparators) {
 }
 
 TEST(FormatLongDate, DatesAndInvalidTexts) {
-    const TextCase cases[] = {
-        {"000229", "Feb 29, 2000"},     {"010105", "Jan 05, 2001"},     {"991231", "Dec 31, 1999"},
-        {"791231", "Dec 31, 2079"},     {"800101", "Jan 01, 1980"},     {"240105", "Jan 05, 2024"},
-        {"12-31-1999", "Dec 31, 1999"}, {"02-29-2000", "Feb 29, 2000"}, {"010229", "Invalid Date"},
-        {"991301", "Invalid Date"},     {"", "Invalid Date"},           {"0105", "Invalid Date"},
-        {"ABCDEF", "Invalid Date"},     {"02-30-2000", "Invalid Date"}};
+    const TextCase cases[] = {{"000229", "Feb 29, 2000"},     {"010105", "Jan 05, 2001"},
+                              {"991231", "Dec 31, 1999"},     {"791231", "Dec 31, 2079"},
+                              {"800101", "Jan 01, 1980"},     {"240105", "Jan 05, 2024"},
+                              {"12-31-1999", "Dec 31, 1999"}, {"02-29-2000", "Feb 29, 2000"},
+                              {"010229", "Invalid Date"},     {"991301", "Invalid Date"},
+                              {"", "Invalid Date"},           {"0105", "Invalid Date"},
+                              {"ABCDEF", "Invalid Date"},     {"02-30-2000", "Invalid Date"},
+                              {"2401050", "Invalid Date"}};
     for (const auto& c : cases) {
         EXPECT_EQ(FormatLongDate(c.in), c.out) << c.in;
         if (c.out != "Invalid Date") {

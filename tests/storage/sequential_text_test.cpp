@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_files.h"
 #include "storage/data_files.h"
 #include "support/temp_store.h"
 
@@ -88,6 +89,23 @@ TEST(SequentialReader, LinesLongerThanOneReadChunk) {
     EXPECT_EQ(reader.ReadText(), "end");
     EXPECT_TRUE(reader.AtEnd());
     CloseDataFile(fileNo);
+}
+
+TEST(SequentialReader, ReadsAFileOpenedOutsideTheAccessLayer) {
+    TempStore store;
+    store.Write("DATA/Groups.DAT", "1,\"Meat, Cheese\"\r\n2,Veggie\r\n");
+    int handle = -1;
+    ASSERT_EQ(dos::Open("data\\groups.dat", dos::OpenRequest{}, handle), 0);
+    SequentialReader reader = SequentialReader::ForHandle(handle);
+    EXPECT_EQ(reader.ReadNumber(), 1);
+    EXPECT_EQ(reader.ReadText(), "Meat, Cheese");
+    reader.Rewind();
+    EXPECT_EQ(reader.ReadLine(), "1,\"Meat, Cheese\"");
+    EXPECT_EQ(reader.ReadNumber(), 2);
+    EXPECT_EQ(reader.ReadText(), "Veggie");
+    EXPECT_TRUE(reader.AtEnd());
+    dos::Close(handle);
+    EXPECT_EQ(OpenFileList(), "");
 }
 
 TEST(SequentialWriter, WritesRecordsThatReadBack) {

@@ -21,7 +21,9 @@
 // EXPECT_THROW(..., oak::ScriptExhausted) or RunUntilScriptEnds(...).
 // ScreenLine/ScreenText/AttrAt read the video memory (what the next flush shows);
 // Presenter() gives the headless presenter itself (what was last shown, bytes
-// sent, bells, tones, the screen at every key wait).
+// sent, bells, tones, the screen at every key wait). ResetScreen, the program's
+// last step, blanks the video memory: after a whole run, read what was shown
+// from Presenter().ScreensAtKeyWaits() or Presenter().ShownLine(row).
 // Constructing a HeadlessScreen resets the screen, the window stack and the
 // keyboard state and installs a fresh headless presenter; destroying it
 // removes the presenter again.

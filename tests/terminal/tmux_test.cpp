@@ -47,6 +47,20 @@ bool WaitFor(const std::function<bool()>& condition) {
     return condition();
 }
 
+// The size of a growing file once it has stopped growing (0 if it never appears).
+std::uintmax_t SettledSize(const fs::path& path) {
+    std::uintmax_t last = 0;
+    WaitFor([&] {
+        std::error_code error;
+        std::uintmax_t now = fs::file_size(path, error);
+        if (error) return false;
+        bool settled = now > 0 && now == last;
+        last = now;
+        return settled;
+    });
+    return last;
+}
+
 // One tmux server on a private socket with one session running a shell.
 class Tmux {
 public:
@@ -56,8 +70,8 @@ public:
         socket_ = "oak-screen-" + id;
         dir_ = fs::temp_directory_path() / ("oak-tmux-" + id);
         fs::create_directories(dir_);
-        Run("new-session -d -s t -x 80 -y 25 " +
-            Quote("env TERM=tmux-256color LC_ALL=C.UTF-8 ESCDELAY=25 PS1='$ ' sh"));
+        started_ = Run("new-session -d -s t -x 80 -y 25 " +
+                       Quote("env TERM=tmux-256color LC_ALL=C.UTF-8 ESCDELAY=25 PS1='$ ' sh")) == 0;
         Run("set -s escape-time 10");
     }
     ~Tmux() {
@@ -90,8 +104,10 @@ public:
         return WaitFor([&] { return Screen().find(text) != std::string::npos; });
     }
     fs::path File(const std::string& name) const { return dir_ / name; }
+    bool Started() const { return started_; }
 
 private:
+    bool started_ = false;
     std::string socket_;
     fs::path dir_;
 };
@@ -183,15 +199,18 @@ protected:
         if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
         ASSERT_TRUE(fs::exists(ProbePath())) << ProbePath() << " is not built";
         tmux = std::make_unique<Tmux>();
+        if (!tmux->Started())
+            GTEST_SKIP() << "tmux cannot start a session here (no pseudo-terminals?)";
         ASSERT_TRUE(tmux->ScreenHas("$"));
     }
 
     // Starts the probe from the shell, its process id written to a file.
-    void StartProbe(const std::string& options = "") {
+    void StartProbe(const std::string& options = "", const std::string& term = "tmux-256color") {
         std::string pid = Quote(tmux->File("pid").string());
-        tmux->Type("clear; sh -c 'echo $$ > " + pid + "; exec " + ProbePath() + " " + options +
-                   "'");
+        tmux->Type("clear; TERM=" + term + " sh -c 'echo $$ > " + pid + "; exec " + ProbePath() +
+                   " " + options + "'");
         tmux->Press("Enter");
+        keys = 0;
         ASSERT_TRUE(tmux->ScreenHas("Key 0: -")) << tmux->Screen();
         pid_ = ReadFile(tmux->File("pid"));
         while (!pid_.empty() && pid_.back() == '\n')
@@ -233,8 +252,10 @@ protected:
     int keys = 0;
 };
 
+// tmux decodes keys for the terminal type of the pane; with xterm-256color
+// and screen-256color the terminal library leaves Home, End and the Ctrl keys
+// undecoded, and the program's own sequence parser takes them.
 TEST_F(KeyprobeInTmux, KeysReachGetKeyAsTheCodesOfTheKeyTable) {
-    StartProbe();
     struct Case {
         const char* key;
         int code;
@@ -249,9 +270,16 @@ TEST_F(KeyprobeInTmux, KeysReachGetKeyAsTheCodesOfTheKeyTable) {
         {"Enter", 13},   {"Escape", 27},   {"C-a", 1},      {"x", 'x'},     {"C-Enter", 30},
         {"C-Tab", 29},   {"C-BSpace", 28}, {"M-Tab", 166},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CodeOf(c.key), c.code) << c.key;
-    EXPECT_EQ(CodeOf("é", true), 130);
+    for (const char* term : {"tmux-256color", "xterm-256color", "screen-256color"}) {
+        SCOPED_TRACE(term);
+        StartProbe("", term);
+        for (const auto& c : cases)
+            EXPECT_EQ(CodeOf(c.key), c.code) << c.key;
+        EXPECT_EQ(CodeOf("é", true), 130);
+        EXPECT_EQ(CodeOf("Escape"), 27);
+        tmux->Press("Escape"); // the second Esc in a row ends the probe
+        ASSERT_TRUE(WaitFor([&] { return tmux->Format("#{alternate_on}") == "0"; }));
+    }
 }
 
 TEST_F(KeyprobeInTmux, DoubleQuoteIsSwallowedAndMacrosReplay) {
@@ -323,16 +351,14 @@ TEST_F(KeyprobeInTmux, MovingTheHighlightSendsOnlyTheChangedCells) {
     fs::path log = tmux->File("output");
     tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
     StartProbe();
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(log) && fs::file_size(log) > 2000; }));
-    std::uintmax_t startUp = fs::file_size(log);
+    std::uintmax_t startUp = SettledSize(log);
 
     tmux->Run("pipe-pane -t t");
     fs::remove(log);
     tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
     EXPECT_EQ(CodeOf("Down"), 195);
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(log) && fs::file_size(log) > 0; }));
+    std::uintmax_t move = SettledSize(log);
     tmux->Run("pipe-pane -t t");
-    std::uintmax_t move = fs::file_size(log);
     EXPECT_GT(startUp, 4000u);
     EXPECT_LT(move, 600u) << ReadFile(log);
     EXPECT_EQ(ReadFile(log).find("\x1b[2J"), std::string::npos) << "no clearing redraw";
@@ -347,6 +373,7 @@ TEST_F(KeyprobeInTmux, CursorShapesDifferForOverwriteAndInsert) {
     StartProbe();
     EXPECT_EQ(CodeOf("IC"), 197); // the probe switches to the insert shape
     EXPECT_EQ(CodeOf("x"), 'x');
+    SettledSize(log);
     tmux->Run("pipe-pane -t t");
     std::string output = ReadFile(log);
     auto underline = output.find("\x1b[4 q");
@@ -383,7 +410,6 @@ TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterASignal) {
         std::string kill = std::string("kill -") + signal + " " + pid_;
         ASSERT_EQ(std::system(kill.c_str()), 0);
         ExpectTerminalRestored();
-        keys = 0;
     }
 }
 

@@ -3,6 +3,7 @@
 // Dialogs built in memory for the toolkit tests, with distinct colours so
 // that a test can tell which attribute a cell was drawn in.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,12 @@ struct ClockInstall {
     }
     ~ClockInstall() { SetClock(nullptr); }
 };
+
+// A fresh folder for one test's files, so that test runs never share one.
+inline std::filesystem::path FreshTempDir(const std::string& stem) {
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(stamp));
+}
 
 // Writes a resource file holding one entry, in the file layout the toolkit
 // reads, and returns its path.

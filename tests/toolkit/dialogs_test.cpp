@@ -16,6 +16,8 @@
 namespace oak {
 namespace {
 
+using fieldtext::TrimRight;
+
 using test::Colour::Focus;
 using test::Colour::Hot;
 using test::Colour::Text;
@@ -456,7 +458,7 @@ TEST(LoadDialogTest, ReadsTheRecordsAndAMissingEntryIsFatal) {
     std::string data = EncodeDialogHeader(d.header);
     for (const DialogField& f : d.fields)
         data += EncodeDialogField(f);
-    auto dir = std::filesystem::temp_directory_path() / "oak-dialogs-test";
+    auto dir = test::FreshTempDir("oak-dialogs-test");
     ASSERT_TRUE(OpenResourceFile(test::WriteResourceFile(dir / "dlg.RES", "FORM.DLG", data)));
 
     DialogHeader header;

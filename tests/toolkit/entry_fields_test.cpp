@@ -12,6 +12,8 @@
 namespace oak {
 namespace {
 
+using fieldtext::TrimRight;
+
 constexpr int EditRow = 5, EditCol = 10, EditAttr = 0x2F;
 
 class EditorTest : public test::HeadlessScreenTest {

@@ -259,7 +259,7 @@ TEST(MenuItemFlag, SetsClearsAndReadsBitsByIdOnTheFirstMatch) {
 }
 
 TEST_F(MenuTest, LoadMenuReadsTheItemsWithSpareRecordsAndTheAccelerators) {
-    auto dir = std::filesystem::temp_directory_path() / "oak-menus-test";
+    auto dir = test::FreshTempDir("oak-menus-test");
     std::string data = EncodeMenuHeader(header);
     for (const MenuItem& item : items)
         data += EncodeMenuItem(item);

@@ -83,6 +83,10 @@ TEST_F(ResourceFileTest, HeaderCheckRemembersTheFileOnlyWhenTheHeaderMatches) {
     EXPECT_EQ(Resources().ResourceFileName, "GOOD.RES");
     EXPECT_EQ(Resources().ResourceDirLength, 15);
 
+    const std::string absolute = (store.Path() / "GOOD.RES").string();
+    EXPECT_TRUE(OpenResourceFile(absolute));
+    EXPECT_TRUE(ReadResourceEntry("a.lst").found);
+
     for (const char* name : {"WRONG.RES", "SHORT.RES", "MISSING.RES"}) {
         EXPECT_FALSE(OpenResourceFile(name)) << name;
         EXPECT_EQ(Resources().ResourceFileName, "") << name;

@@ -17,7 +17,8 @@ namespace {
 
 std::int32_t Int32At(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return static_cast<std::int32_t>(value);
 }
 
@@ -45,7 +46,8 @@ std::map<std::string, std::string> EntriesOf(const std::string& file) {
 std::string Built(const std::vector<SourceFile>& sources) {
     const BuildResult result = Compile(sources);
     std::string messages;
-    for (const std::string& e : result.errors) messages += e + "\n";
+    for (const std::string& e : result.errors)
+        messages += e + "\n";
     EXPECT_TRUE(result.ok) << messages;
     return result.bytes;
 }
@@ -90,9 +92,10 @@ TEST(ResourceCompiler, ColoursAndKeysByName) {
         int attr;
     };
     const Case colours[] = {
-        {"white on blue", 0x1F},      {"black on light gray", 0x70}, {"yellow on red", 0x4E},
-        {"white on dark gray", 0x8F}, {"Light-Grey on Red", 0x47},   {"0x4F", 0x4F},
-        {"warning", 0xCE},            {"black on white", 0xF0},
+        {"white on blue", 0x1F},     {"black on light gray", 0x70},
+        {"yellow on red", 0x4E},     {"white on dark gray", 0x8F},
+        {"Light-Grey on Red", 0x47}, {"0x4F", 0x4F},
+        {"warning", 0xCE},           {"black on white", 0xF0},
     };
     for (const Case& c : colours) {
         const std::string dialog =
@@ -106,31 +109,32 @@ TEST(ResourceCompiler, ColoursAndKeysByName) {
         const char* key;
         int code;
     };
-    const KeyCase keys[] = {{"Alt-A", Key::AltA}, {"alt-z", Key::AltZ}, {"F1", Key::F1},
-                            {"F10", Key::F10},    {"Enter", Key::Enter}, {"'Y'", 'Y'},
-                            {"Ctrl-Tab", Key::CtrlTab}, {"Del", Key::Del}, {"200", 200}};
+    const KeyCase keys[] = {{"Alt-A", Key::AltA},       {"alt-z", Key::AltZ},  {"F1", Key::F1},
+                            {"F10", Key::F10},          {"Enter", Key::Enter}, {"'Y'", 'Y'},
+                            {"Ctrl-Tab", Key::CtrlTab}, {"Del", Key::Del},     {"200", 200}};
     for (const KeyCase& k : keys) {
-        const std::string dialog = OneEntry(
-            Dialog("D.DLG", std::string("  button id=5 at=2,2 width=8 text=\"Go\" key=") + k.key + "\n"),
-            "D.DLG");
+        const std::string dialog =
+            OneEntry(Dialog("D.DLG", std::string("  button id=5 at=2,2 width=8 text=\"Go\" key=") +
+                                         k.key + "\n"),
+                     "D.DLG");
         ASSERT_EQ(dialog.size(), DialogHeaderSize + DialogFieldSize) << k.key;
         EXPECT_EQ(DecodeDialogField(dialog.substr(DialogHeaderSize)).HotKey, k.code) << k.key;
     }
 }
 
 TEST(ResourceCompiler, DialogRecordsTakeTheirSettings) {
-    const std::string dialog = OneEntry(
-        "scheme s\n  window white on blue\n  focus yellow on blue\nend\n"
-        "dialog \"Box.DLG\"\n  title \"Caption\"\n  at centre\n  size 11 40\n  scheme s\n"
-        "  focus black on cyan\n  help 0\n"
-        "  label at=1,2 text=\"|Name:\" align=right colour=\"white on red\"\n"
-        "  button id=9998 at=3,2 text=\"|OK\" key=Alt-O\n"
-        "  entry id=4 at=5,2 width=10 mode=decimal text=\"    0.00\"\n"
-        "  checkbox id=6 at=6,2 text=\"Tick\" on\n"
-        "  radio id=7 at=7,2 text=\"One\" radiogroup=2\n"
-        "  listbox id=8 at=1,20 size=8,15 value=3\n"
-        "end\n",
-        "BOX.DLG");
+    const std::string dialog =
+        OneEntry("scheme s\n  window white on blue\n  focus yellow on blue\nend\n"
+                 "dialog \"Box.DLG\"\n  title \"Caption\"\n  at centre\n  size 11 40\n  scheme s\n"
+                 "  focus black on cyan\n  help 0\n"
+                 "  label at=1,2 text=\"|Name:\" align=right colour=\"white on red\"\n"
+                 "  button id=9998 at=3,2 text=\"|OK\" key=Alt-O\n"
+                 "  entry id=4 at=5,2 width=10 mode=decimal text=\"    0.00\"\n"
+                 "  checkbox id=6 at=6,2 text=\"Tick\" on\n"
+                 "  radio id=7 at=7,2 text=\"One\" radiogroup=2\n"
+                 "  listbox id=8 at=1,20 size=8,15 value=3\n"
+                 "end\n",
+                 "BOX.DLG");
     ASSERT_EQ(dialog.size(), DialogHeaderSize + 6 * DialogFieldSize);
     const DialogHeader h = DecodeDialogHeader(dialog);
     EXPECT_EQ(h.Row, 8);  // (25 - 11) / 2 + 1
@@ -140,7 +144,8 @@ TEST(ResourceCompiler, DialogRecordsTakeTheirSettings) {
     EXPECT_EQ(h.FocusAttr, 0x30);
     EXPECT_EQ(h.Title, "Caption" + std::string(23, ' '));
     auto field = [&](int i) {
-        return DecodeDialogField(dialog.substr(DialogHeaderSize + i * DialogFieldSize, DialogFieldSize));
+        return DecodeDialogField(
+            dialog.substr(DialogHeaderSize + i * DialogFieldSize, DialogFieldSize));
     };
     EXPECT_EQ(field(0).Kind, FieldKind::Label);
     EXPECT_EQ(field(0).Width, 5); // the caption without its bar
@@ -187,17 +192,17 @@ TEST(ResourceCompiler, ListLinesAreJoinedWithCrLf) {
 }
 
 TEST(ResourceCompiler, HelpTextIsWrappedIntoSixtyColumnLines) {
-    const std::string help = OneEntry(
-        "help \"H.HLP\"\n"
-        "topic 20 \"Second\"\n  two\n"
-        "topic 10 \"First\"\n"
-        "  The quick brown fox jumps over the lazy dog and keeps on running\n"
-        "  until |the highlighted phrase goes on| past the edge.\n"
-        "\n"
-        "  - a bullet whose text is long enough to need a second line of its own\n"
-        "= verbatim   line\n"
-        "end\n",
-        "H.HLP");
+    const std::string help =
+        OneEntry("help \"H.HLP\"\n"
+                 "topic 20 \"Second\"\n  two\n"
+                 "topic 10 \"First\"\n"
+                 "  The quick brown fox jumps over the lazy dog and keeps on running\n"
+                 "  until |the highlighted phrase goes on| past the edge.\n"
+                 "\n"
+                 "  - a bullet whose text is long enough to need a second line of its own\n"
+                 "= verbatim   line\n"
+                 "end\n",
+                 "H.HLP");
     ASSERT_GE(help.size(), 2u + 2 * HelpTopicEntrySize);
     EXPECT_EQ(Int16At(help, 0), 2);
     const HelpTopicEntry first = DecodeHelpTopicEntry(help.substr(2, HelpTopicEntrySize));
@@ -207,17 +212,18 @@ TEST(ResourceCompiler, HelpTextIsWrappedIntoSixtyColumnLines) {
     EXPECT_EQ(second.Id, 20);
     const auto text = [&](const HelpTopicEntry& t) {
         const int length = Int16At(help, static_cast<std::size_t>(t.Offset));
-        return help.substr(static_cast<std::size_t>(t.Offset) + 2, static_cast<std::size_t>(length));
+        return help.substr(static_cast<std::size_t>(t.Offset) + 2,
+                           static_cast<std::size_t>(length));
     };
     auto pad = [](std::string s) {
         s.resize(60, ' ');
         return s;
     };
-    EXPECT_EQ(text(first),
-              pad("The quick brown fox jumps over the lazy dog and keeps on") +
-                  pad("running until |the highlighted phrase goes on| past the") + pad("edge.") +
-                  pad("") + pad("- a bullet whose text is long enough to need a second line") +
-                  pad("  of its own") + "verbatim   line");
+    EXPECT_EQ(text(first), pad("The quick brown fox jumps over the lazy dog and keeps on") +
+                               pad("running until |the highlighted phrase goes on| past the") +
+                               pad("edge.") + pad("") +
+                               pad("- a bullet whose text is long enough to need a second line") +
+                               pad("  of its own") + "verbatim   line");
     EXPECT_EQ(text(second), "two");
 }
 
@@ -232,8 +238,9 @@ TEST(ResourceCompiler, AHighlightWrappedOntoTheNextLineIsReopenedThere) {
 }
 
 TEST(ResourceCompiler, HelpTopicsOfOneEntryMergeAcrossFiles) {
-    const std::string file = Built({{"a.res.txt", "help \"Oakleaf.HLP\"\ntopic 5 \"Five\"\n  5\nend\n"},
-                                    {"b.res.txt", "help \"OAKLEAF.hlp\"\ntopic 2 \"Two\"\n  2\nend\n"}});
+    const std::string file =
+        Built({{"a.res.txt", "help \"Oakleaf.HLP\"\ntopic 5 \"Five\"\n  5\nend\n"},
+               {"b.res.txt", "help \"OAKLEAF.hlp\"\ntopic 2 \"Two\"\n  2\nend\n"}});
     const auto entries = EntriesOf(file);
     ASSERT_EQ(entries.size(), 1u);
     const std::string& help = entries.at("OAKLEAF.HLP");
@@ -295,10 +302,9 @@ TEST(ResourceCompiler, RejectsWhatWouldBreakAtRunTime) {
          "f.res.txt:1",
          "needs: entry with id 4 (amount)"},
         {"record position of a standard dialog",
-         {{"f.res.txt",
-           Dialog("YesNo.DLG", "  button id=1 at=1,2 text=\"Yes\" key=Alt-Y\n"
-                               "  label at=3,2 text=\"q\"\n"
-                               "  button id=2 at=5,2 text=\"No\" key=Alt-N\n")}},
+         {{"f.res.txt", Dialog("YesNo.DLG", "  button id=1 at=1,2 text=\"Yes\" key=Alt-Y\n"
+                                            "  label at=3,2 text=\"q\"\n"
+                                            "  button id=2 at=5,2 text=\"No\" key=Alt-N\n")}},
          "f.res.txt:1",
          "field 1 must be: label"},
         {"help topic that no text holds",
@@ -370,14 +376,29 @@ TEST(ResourceCompiler, RejectsWhatWouldBreakAtRunTime) {
          "f.res.txt:5",
          "is not a key"},
         {"field text over 40 characters",
-         {{"f.res.txt", Dialog("D.DLG", "  label at=2,2 width=30 text=\"" + std::string(41, 'x') + "\"\n",
-                               "10 60")}},
+         {{"f.res.txt",
+           Dialog("D.DLG", "  label at=2,2 width=30 text=\"" + std::string(41, 'x') + "\"\n",
+                  "10 60")}},
          "f.res.txt:5",
          "a field holds 40"},
         {"help title over 25 characters",
          {{"h.res.txt", "help \"H.HLP\"\ntopic 1 \"" + std::string(26, 't') + "\"\n  x\nend\n"}},
          "h.res.txt:2",
          "holds 25 characters"},
+        {"word too long for a help line",
+         {{"h.res.txt", "help \"H.HLP\"\ntopic 1 \"T\"\n  short words\n  " + std::string(61, 'w') +
+                            "\n\n  more\nend\n"}},
+         "h.res.txt:4",
+         "too long for a line"},
+        {"help topic list too wide",
+         {{"d.res.txt",
+           Dialog("Do-Help.DLG",
+                  "  custom id=500 at=1,2 size=3,30\n"
+                  "  dropdown id=200 at=5,2 size=8,30\n"
+                  "  button id=101 at=6,2 text=\"P\"\n  button id=102 at=6,9 text=\"N\"\n"
+                  "  button id=103 at=6,16 text=\"B\"\n  button id=9999 at=6,23 text=\"C\"\n")}},
+         "d.res.txt:6",
+         "at most 29 wide"},
         {"block without end",
          {{"f.res.txt", "list \"A.LST\"\n  a\n"}},
          "f.res.txt:1",
@@ -409,7 +430,8 @@ TEST(ResourceCompiler, RejectsWhatWouldBreakAtRunTime) {
 
 std::vector<SourceFile> ProjectSources() {
     std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(OAK_SOURCE_DIR) + "/resources"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(OAK_SOURCE_DIR) + "/resources"))
         if (entry.path().filename().string().size() > 8 &&
             entry.path().filename().string().ends_with(".res.txt"))
             paths.push_back(entry.path());
@@ -424,15 +446,16 @@ std::vector<SourceFile> ProjectSources() {
     return sources;
 }
 
-const std::vector<std::string> ScreenSources = {
-    "schemes.res.txt",      "sales_groups.res.txt", "plu_assignments.res.txt",
-    "meat_cheese.res.txt",  "cash_entries.res.txt", "bread_counts.res.txt",
-    "bread_plus.res.txt"};
+const std::vector<std::string> ScreenSources = {"schemes.res.txt",         "sales_groups.res.txt",
+                                                "plu_assignments.res.txt", "meat_cheese.res.txt",
+                                                "cash_entries.res.txt",    "bread_counts.res.txt",
+                                                "bread_plus.res.txt"};
 
 TEST(ResourceCompiler, DumpCompilesBackToTheSameBytes) {
     std::vector<SourceFile> sources;
     for (const SourceFile& source : ProjectSources())
-        if (std::find(ScreenSources.begin(), ScreenSources.end(), source.name) != ScreenSources.end())
+        if (std::find(ScreenSources.begin(), ScreenSources.end(), source.name) !=
+            ScreenSources.end())
             sources.push_back(source);
     ASSERT_EQ(sources.size(), ScreenSources.size());
     const BuildResult first = Compile(sources);
@@ -462,16 +485,19 @@ TEST(ResourceCompiler, DumpKeepsEntriesThatTheReadableFormsCannotHold) {
         {"ODD.HLP", help}, {"ODD.DLG", dialog}, {"ODD.LST", "x\r\n"}};
     std::string file(ResourceFileHeader);
     std::size_t dirLength = 0;
-    for (const auto& [name, bytes] : entries) dirLength += name.size() + 10;
+    for (const auto& [name, bytes] : entries)
+        dirLength += name.size() + 10;
     file += std::string{static_cast<char>(dirLength & 0xFF), static_cast<char>(dirLength >> 8)};
     std::size_t position = file.size() + dirLength;
     for (const auto& [name, bytes] : entries) {
         file += "|" + name + "|";
         for (std::size_t v : {position, bytes.size()})
-            for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+            for (int i = 0; i < 4; ++i)
+                file.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
         position += bytes.size();
     }
-    for (const auto& [name, bytes] : entries) file += bytes;
+    for (const auto& [name, bytes] : entries)
+        file += bytes;
 
     const BuildResult again = Compile({{"dump", Dump(file)}});
     ASSERT_TRUE(again.ok) << (again.errors.empty() ? "" : again.errors[0]);
@@ -495,7 +521,8 @@ std::set<std::string> NamesDefinedInSources(const std::vector<SourceFile>& sourc
             std::smatch match;
             if (std::regex_search(line, match, entry)) {
                 std::string name = match[2];
-                for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                for (char& c : name)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 names.insert(name);
             }
         }
@@ -504,14 +531,15 @@ std::set<std::string> NamesDefinedInSources(const std::vector<SourceFile>& sourc
 }
 
 std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
 const std::vector<std::string> ScreenDialogs = {
-    "SGroups.DLG", "E-SGroup.DLG", "PLUs.DLG",     "E-PLU.DLG",    "SubPLUs.DLG", "E-SPLU.DLG",
-    "MandC.DLG",   "E-MandC.DLG",  "Cash.DLG",     "E-Cash.DLG",   "BCounts2.DLG", "E-Count2.DLG",
-    "BCounts.DLG", "E-Count.DLG",  "CntDate.DLG",  "B-PLUs.DLG",   "E-BPLU.DLG"};
+    "SGroups.DLG", "E-SGroup.DLG", "PLUs.DLG",    "E-PLU.DLG",  "SubPLUs.DLG",  "E-SPLU.DLG",
+    "MandC.DLG",   "E-MandC.DLG",  "Cash.DLG",    "E-Cash.DLG", "BCounts2.DLG", "E-Count2.DLG",
+    "BCounts.DLG", "E-Count.DLG",  "CntDate.DLG", "B-PLUs.DLG", "E-BPLU.DLG"};
 
 TEST(BuiltResourceFile, HoldsEveryEntryTheProgramAsksForThatHasASource) {
     std::ifstream in(std::string(OAK_BINARY_DIR) + "/oakleaf.RES", std::ios::binary);
@@ -525,11 +553,13 @@ TEST(BuiltResourceFile, HoldsEveryEntryTheProgramAsksForThatHasASource) {
 
     const std::set<std::string> defined = NamesDefinedInSources(ProjectSources());
     std::set<std::string> expected;
-    for (const std::string& name : ScreenDialogs) expected.insert(Upper(name));
+    for (const std::string& name : ScreenDialogs)
+        expected.insert(Upper(name));
     expected.insert("OAKLEAF.HLP");
     for (const std::string& name : ProgramEntryNames())
         if (defined.count(Upper(name))) expected.insert(Upper(name));
-    for (const std::string& name : expected) EXPECT_TRUE(entries.count(name)) << name;
+    for (const std::string& name : expected)
+        EXPECT_TRUE(entries.count(name)) << name;
 
     // The help topics the screens show by number are all there.
     const std::string& help = entries.count("OAKLEAF.HLP") ? entries.at("OAKLEAF.HLP") : "";

@@ -85,8 +85,8 @@ struct PlainEntry {
     std::string bytes;
 };
 
-const std::vector<std::string> DialogColourKeys = {"window", "title",      "text",    "hot",
-                                                   "entry",  "focus",      "button",  "buttonhot",
+const std::vector<std::string> DialogColourKeys = {"window",     "title",   "text",   "hot",
+                                                   "entry",      "focus",   "button", "buttonhot",
                                                    "captionhot", "listsel", "drop"};
 const std::vector<std::string> MenuColourKeys = {"normal", "hot", "selected", "disabled", "box"};
 
@@ -144,7 +144,9 @@ int DisplayLength(const std::string& text) {
     return static_cast<int>(trimmed.size() - std::count(trimmed.begin(), trimmed.end(), '|'));
 }
 
-bool TakesFocus(int kind) { return kind > 10; }
+bool TakesFocus(int kind) {
+    return kind > 10;
+}
 
 std::string HexBytes(const std::string& text, bool& ok) {
     std::string out;
@@ -153,14 +155,18 @@ std::string HexBytes(const std::string& text, bool& ok) {
     for (char c : text) {
         if (c == ' ' || c == '\t') continue;
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
         if (digit < 0) {
             ok = false;
             return out;
         }
-        if (high < 0) high = digit;
+        if (high < 0)
+            high = digit;
         else {
             out.push_back(static_cast<char>(high * 16 + digit));
             high = -1;
@@ -285,11 +291,13 @@ std::optional<long> Compiler::NumberIn(const Place& place, const std::string& wh
 std::optional<int> Compiler::ColourOf(const Place& place, const std::vector<Word>& words,
                                       std::size_t from) {
     std::vector<std::string> parts;
-    for (std::size_t i = from; i < words.size(); ++i) parts.push_back(words[i].value);
+    for (std::size_t i = from; i < words.size(); ++i)
+        parts.push_back(words[i].value);
     auto colour = ParseColour(parts, colourNames_);
     if (!colour) {
         std::string shown;
-        for (const auto& p : parts) shown += (shown.empty() ? "" : " ") + p;
+        for (const auto& p : parts)
+            shown += (shown.empty() ? "" : " ") + p;
         Error(place, "'" + shown + "' is not a colour (write e.g. 'white on blue')");
     }
     return colour;
@@ -357,23 +365,27 @@ void Compiler::DefineScheme(const Block& block, bool menu) {
         const std::string key = Lower(words[0].value);
         const auto& keys = menu ? MenuColourKeys : DialogColourKeys;
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            Error(place, "'" + words[0].value + "' is not a colour of a " +
-                             (menu ? "menu" : "dialog"));
+            Error(place,
+                  "'" + words[0].value + "' is not a colour of a " + (menu ? "menu" : "dialog"));
             continue;
         }
         if (auto colour = ColourOf(place, words, 1)) {
-            if (menu) *MenuColourSlot(menuScheme, key) = static_cast<std::uint8_t>(*colour);
-            else dialogScheme.colours[key] = *colour;
+            if (menu)
+                *MenuColourSlot(menuScheme, key) = static_cast<std::uint8_t>(*colour);
+            else
+                dialogScheme.colours[key] = *colour;
         }
     }
-    if (menu) menuSchemes_[name] = menuScheme;
-    else dialogSchemes_[name] = dialogScheme;
+    if (menu)
+        menuSchemes_[name] = menuScheme;
+    else
+        dialogSchemes_[name] = dialogScheme;
 }
 
 bool Compiler::EntryName(const Block& block, std::string& name) {
     if (block.head.size() < 2 || !block.head[1].name.empty()) {
-        Error(block.place, block.keyword + " needs its entry name, e.g. " + block.keyword +
-                               " \"Oakleaf.XXX\"");
+        Error(block.place,
+              block.keyword + " needs its entry name, e.g. " + block.keyword + " \"Oakleaf.XXX\"");
         return false;
     }
     name = block.head[1].value;
@@ -422,25 +434,29 @@ bool Compiler::ParseField(const Place& place, int kind, const std::vector<Word>&
         if (name == "id") {
             if (auto n = NumberIn(place, "id", w.value, -32768, 32767))
                 f.Id = static_cast<std::int16_t>(*n);
-            else ok = false;
+            else
+                ok = false;
         } else if (name == "at") {
             int r = 0, c = 0;
             if (pair("at", w.value, r, c)) {
                 f.Row = static_cast<std::uint8_t>(r);
                 f.Col = static_cast<std::uint8_t>(c);
-            } else ok = false;
+            } else
+                ok = false;
         } else if (name == "size") {
             int h = 0, wd = 0;
             if (pair("size", w.value, h, wd)) {
                 f.Height = static_cast<std::uint8_t>(h);
                 f.Width = static_cast<std::uint8_t>(wd);
                 widthGiven = true;
-            } else ok = false;
+            } else
+                ok = false;
         } else if (name == "width" || name == "height") {
             if (auto n = NumberIn(place, name, w.value, 0, 255)) {
                 (name == "width" ? f.Width : f.Height) = static_cast<std::uint8_t>(*n);
                 if (name == "width") widthGiven = true;
-            } else ok = false;
+            } else
+                ok = false;
         } else if (name == "text") {
             if (w.value.size() > FieldTextLimit) {
                 Error(place, "text is " + std::to_string(w.value.size()) +
@@ -449,34 +465,45 @@ bool Compiler::ParseField(const Place& place, int kind, const std::vector<Word>&
             }
             f.Text = w.value;
         } else if (name == "key") {
-            if (auto key = ParseKey(w.value, w.quoted)) f.HotKey = static_cast<std::uint8_t>(*key);
+            if (auto key = ParseKey(w.value, w.quoted))
+                f.HotKey = static_cast<std::uint8_t>(*key);
             else {
                 Error(place, "'" + w.value + "' is not a key (write e.g. Alt-A, F1, 'Y')");
                 ok = false;
             }
         } else if (name == "align") {
             const std::string a = Lower(w.value);
-            if (a == "left") f.Mode = 0;
-            else if (a == "centre" || a == "center") f.Mode = 1;
-            else if (a == "right") f.Mode = 2;
+            if (a == "left")
+                f.Mode = 0;
+            else if (a == "centre" || a == "center")
+                f.Mode = 1;
+            else if (a == "right")
+                f.Mode = 2;
             else {
                 Error(place, "align is left, centre or right");
                 ok = false;
             }
         } else if (name == "mode") {
             const std::string m = Lower(w.value);
-            if (m == "text") f.Mode = 0;
-            else if (m == "upper") f.Mode = 1;
-            else if (m == "digits") f.Mode = 2;
-            else if (m == "number") f.Mode = 3;
-            else if (m == "decimal") f.Mode = 10;
+            if (m == "text")
+                f.Mode = 0;
+            else if (m == "upper")
+                f.Mode = 1;
+            else if (m == "digits")
+                f.Mode = 2;
+            else if (m == "number")
+                f.Mode = 3;
+            else if (m == "decimal")
+                f.Mode = 10;
             else if (auto n = NumberIn(place, "mode", w.value, 0, 255))
                 f.Mode = static_cast<std::uint8_t>(*n);
-            else ok = false;
+            else
+                ok = false;
         } else if (name == "value") {
             if (auto n = NumberIn(place, "value", w.value, -32768, 32767))
                 f.Value = static_cast<std::int16_t>(*n);
-            else ok = false;
+            else
+                ok = false;
         } else if (name == "colour" || name == "color") {
             std::vector<Word> parts;
             std::size_t start = 0;
@@ -487,24 +514,29 @@ bool Compiler::ParseField(const Place& place, int kind, const std::vector<Word>&
                 if (end > start) parts.push_back(Word{"", v.substr(start, end - start), false});
                 start = end + 1;
             }
-            if (auto colour = ColourOf(place, parts, 0)) f.Value = static_cast<std::int16_t>(*colour);
-            else ok = false;
+            if (auto colour = ColourOf(place, parts, 0))
+                f.Value = static_cast<std::int16_t>(*colour);
+            else
+                ok = false;
         } else if (name == "radiogroup" || name == "group") {
             if (auto n = NumberIn(place, name, w.value, 0, 255))
                 f.Group = static_cast<std::uint8_t>(*n);
-            else ok = false;
+            else
+                ok = false;
         } else if (name == "kind") {
             if (auto n = NumberIn(place, "kind", w.value, 0, 255)) {
                 f.Kind = static_cast<std::uint8_t>(*n);
                 kindGiven = true;
-            } else ok = false;
+            } else
+                ok = false;
         } else if (name == "reserved") {
             bool hexOk = false;
             const std::string bytes = HexBytes(w.value, hexOk);
             if (!hexOk || bytes.size() != 8) {
                 Error(place, "reserved holds 8 bytes in hex");
                 ok = false;
-            } else def.reserved = bytes;
+            } else
+                def.reserved = bytes;
         } else {
             Error(place, "unknown field setting '" + w.name + "'");
             ok = false;
@@ -517,10 +549,16 @@ bool Compiler::ParseField(const Place& place, int kind, const std::vector<Word>&
     if (!widthGiven) {
         const int length = DisplayLength(f.Text);
         switch (f.Kind) {
-        case FieldKind::Label: f.Width = static_cast<std::uint8_t>(length); break;
+        case FieldKind::Label:
+            f.Width = static_cast<std::uint8_t>(length);
+            break;
         case FieldKind::CheckBox:
-        case FieldKind::RadioButton: f.Width = static_cast<std::uint8_t>(length + 3); break;
-        case FieldKind::PushButton: f.Width = static_cast<std::uint8_t>(length + 4); break;
+        case FieldKind::RadioButton:
+            f.Width = static_cast<std::uint8_t>(length + 3);
+            break;
+        case FieldKind::PushButton:
+            f.Width = static_cast<std::uint8_t>(length + 4);
+            break;
         default:
             Error(place, "a " + KindWord(f.Kind) + " needs its width (width=N or size=H,W)");
             ok = false;
@@ -566,8 +604,8 @@ void Compiler::ParseDialog(const Block& block) {
             if (ParseField(place, kind, words, def)) dialog.fields.push_back(def);
         } else if (key == "at") {
             haveAt = true;
-            if (words.size() == 2 && (Lower(words[1].value) == "centre" ||
-                                      Lower(words[1].value) == "center")) {
+            if (words.size() == 2 &&
+                (Lower(words[1].value) == "centre" || Lower(words[1].value) == "center")) {
                 centre = true;
             } else if (words.size() == 3) {
                 auto r = NumberIn(place, "row", words[1].value, 1, ScreenRows);
@@ -576,7 +614,8 @@ void Compiler::ParseDialog(const Block& block) {
                     h.Row = static_cast<std::uint8_t>(*r);
                     h.Col = static_cast<std::uint8_t>(*c);
                 }
-            } else Error(place, "write: at ROW COLUMN, or: at centre");
+            } else
+                Error(place, "write: at ROW COLUMN, or: at centre");
         } else if (key == "size") {
             haveSize = true;
             if (words.size() == 3) {
@@ -586,7 +625,8 @@ void Compiler::ParseDialog(const Block& block) {
                     h.Height = static_cast<std::uint8_t>(*r);
                     h.Width = static_cast<std::uint8_t>(*c);
                 }
-            } else Error(place, "write: size HEIGHT WIDTH");
+            } else
+                Error(place, "write: size HEIGHT WIDTH");
         } else if (key == "scheme") {
             if (words.size() != 2 || !dialogSchemes_.count(Lower(words[1].value))) {
                 Error(place, "unknown dialog scheme '" +
@@ -599,29 +639,39 @@ void Compiler::ParseDialog(const Block& block) {
             if (words.size() == 2) {
                 if (auto n = NumberIn(place, "help topic", words[1].value, -32768, 32767))
                     h.HelpTopic = static_cast<std::int16_t>(*n);
-            } else Error(place, "write: help TOPIC");
+            } else
+                Error(place, "write: help TOPIC");
         } else if (key == "run") {
             for (std::size_t i = 1; i < words.size(); ++i) {
                 const std::string n = Lower(words[i].name);
                 const bool wide = n == "result";
-                auto v = NumberIn(place, n, words[i].value, wide ? -32768 : 0,
-                                  wide ? 32767 : 255);
+                auto v = NumberIn(place, n, words[i].value, wide ? -32768 : 0, wide ? 32767 : 255);
                 if (!v) continue;
-                if (n == "state") h.State = static_cast<std::uint8_t>(*v);
-                else if (n == "current") h.Current = static_cast<std::uint8_t>(*v);
-                else if (n == "exit") h.ExitCode = static_cast<std::uint8_t>(*v);
-                else if (n == "result") h.Result = static_cast<std::int16_t>(*v);
-                else if (n == "pendingfield") h.PendingField = static_cast<std::uint8_t>(*v);
-                else if (n == "pendingkey") h.PendingKey = static_cast<std::uint8_t>(*v);
-                else Error(place, "unknown run setting '" + words[i].name + "'");
+                if (n == "state")
+                    h.State = static_cast<std::uint8_t>(*v);
+                else if (n == "current")
+                    h.Current = static_cast<std::uint8_t>(*v);
+                else if (n == "exit")
+                    h.ExitCode = static_cast<std::uint8_t>(*v);
+                else if (n == "result")
+                    h.Result = static_cast<std::int16_t>(*v);
+                else if (n == "pendingfield")
+                    h.PendingField = static_cast<std::uint8_t>(*v);
+                else if (n == "pendingkey")
+                    h.PendingKey = static_cast<std::uint8_t>(*v);
+                else
+                    Error(place, "unknown run setting '" + words[i].name + "'");
             }
         } else if (key == "reserved") {
             bool ok = false;
             std::string joined;
-            for (std::size_t i = 1; i < words.size(); ++i) joined += words[i].value;
+            for (std::size_t i = 1; i < words.size(); ++i)
+                joined += words[i].value;
             const std::string bytes = HexBytes(joined, ok);
-            if (!ok || bytes.size() != 4) Error(place, "reserved holds 4 bytes in hex");
-            else dialog.reserved = bytes;
+            if (!ok || bytes.size() != 4)
+                Error(place, "reserved holds 4 bytes in hex");
+            else
+                dialog.reserved = bytes;
         } else {
             Error(place, "unknown dialog statement '" + words[0].value + "'");
         }
@@ -688,7 +738,8 @@ void Compiler::ParseMenu(const Block& block) {
                 startGroup(static_cast<int>(*n));
         } else if (key == "separator" || key == "item") {
             if (group == 0) {
-                Error(place, "an item belongs to the bar or a group: write 'bar' or 'group N' first");
+                Error(place,
+                      "an item belongs to the bar or a group: write 'bar' or 'group N' first");
                 continue;
             }
             ItemDef def;
@@ -714,22 +765,28 @@ void Compiler::ParseMenu(const Block& block) {
                 const Word& w = words[i];
                 const std::string n = Lower(w.name);
                 const std::string v = Lower(w.value);
-                if (n.empty() && v == "disabled") item.Flags |= 1;
-                else if (n.empty() && v == "checked") item.Flags |= 2;
-                else if (n.empty() && v == "toggle") item.Flags |= 4;
+                if (n.empty() && v == "disabled")
+                    item.Flags |= 1;
+                else if (n.empty() && v == "checked")
+                    item.Flags |= 2;
+                else if (n.empty() && v == "toggle")
+                    item.Flags |= 4;
                 else if (n == "id") {
                     if (auto x = NumberIn(place, "id", w.value, -32768, 32767))
                         item.Id = static_cast<std::int16_t>(*x);
                 } else if (n == "key") {
-                    if (auto k = ParseKey(w.value, w.quoted)) item.AccelKey = static_cast<std::uint8_t>(*k);
-                    else Error(place, "'" + w.value + "' is not a key (write e.g. Alt-B)");
+                    if (auto k = ParseKey(w.value, w.quoted))
+                        item.AccelKey = static_cast<std::uint8_t>(*k);
+                    else
+                        Error(place, "'" + w.value + "' is not a key (write e.g. Alt-B)");
                 } else if (n == "opens") {
                     if (auto x = NumberIn(place, "opens", w.value, 2, 255))
                         item.OpensGroup = static_cast<std::uint8_t>(*x);
                 } else if (n == "flags") {
                     if (auto x = NumberIn(place, "flags", w.value, 0, 255))
                         item.Flags |= static_cast<std::uint8_t>(*x);
-                } else Error(place, "unknown item setting '" + (n.empty() ? w.value : w.name) + "'");
+                } else
+                    Error(place, "unknown item setting '" + (n.empty() ? w.value : w.name) + "'");
             }
             menu.items.push_back(def);
         } else {
@@ -800,7 +857,8 @@ void Compiler::ParseList(const Block& block) {
 // Wraps the text lines of one help topic into its 60-column display text.
 class TopicWriter {
 public:
-    explicit TopicWriter(std::function<void(const std::string&)> error) : error_(std::move(error)) {}
+    explicit TopicWriter(std::function<void(const std::string&)> error)
+        : error_(std::move(error)) {}
 
     void Blank() {
         Flush();
@@ -830,19 +888,26 @@ public:
         while (start < bytes.size()) {
             const auto space = bytes.find(' ', start);
             const auto end = space == std::string::npos ? bytes.size() : space;
-            if (end > start) words_.push_back(bytes.substr(start, end - start));
+            if (end > start) {
+                words_.push_back(bytes.substr(start, end - start));
+                if (words_.back().size() + next_.size() + 1 > HelpLineWidth)
+                    error_("the word '" + words_.back() + "' is too long for a line");
+            }
             start = end + 1;
         }
     }
     std::string Text() {
         Flush();
-        while (!lines_.empty() && TrimRight(lines_.back()).empty()) lines_.pop_back();
+        while (!lines_.empty() && TrimRight(lines_.back()).empty())
+            lines_.pop_back();
         std::string text;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             std::string line = lines_[i];
-            if (i + 1 < lines_.size()) line.resize(HelpLineWidth, ' ');
+            if (i + 1 < lines_.size())
+                line.resize(HelpLineWidth, ' ');
             else {
-                while (!line.empty() && line.back() == ' ') line.pop_back();
+                while (!line.empty() && line.back() == ' ')
+                    line.pop_back();
             }
             text += line;
         }
@@ -876,7 +941,6 @@ private:
             if (lineHasWord) line += " ";
             line += word;
             lineHasWord = true;
-            if (line.size() > HelpLineWidth) error_("the word '" + word + "' is too long for a line");
             if (std::count(word.begin(), word.end(), '|') % 2) highlighted = !highlighted;
         }
         lines_.push_back(line);
@@ -894,6 +958,7 @@ void Compiler::ParseHelp(const Block& block) {
     }
     std::optional<TopicDef> topic;
     std::optional<TopicWriter> writer;
+    Place textPlace = block.place; // the line a wrapping error belongs to
     auto finish = [&] {
         if (!topic) return;
         topic->text = writer->Text();
@@ -909,7 +974,8 @@ void Compiler::ParseHelp(const Block& block) {
         if (trimmed.rfind("topic", 0) == 0 && (trimmed.size() == 5 || trimmed[5] == ' ')) {
             std::vector<Word> words;
             std::string error;
-            if (SplitWords(trimmed, words, error) && words.size() >= 2 && ParseNumber(words[1].value)) {
+            if (SplitWords(trimmed, words, error) && words.size() >= 2 &&
+                ParseNumber(words[1].value)) {
                 finish();
                 if (words.size() != 3 || !words[2].quoted) {
                     Error(place, "write: topic ID \"TITLE\"");
@@ -920,7 +986,8 @@ void Compiler::ParseHelp(const Block& block) {
                 if (words[2].value.size() > HelpTitleLimit)
                     Error(place, "a help topic title holds 25 characters");
                 topic = TopicDef{static_cast<std::int16_t>(*id), words[2].value, "", place};
-                writer.emplace([this, place](const std::string& message) { Error(place, message); });
+                writer.emplace(
+                    [this, &textPlace](const std::string& message) { Error(textPlace, message); });
                 continue;
             }
             if (!error.empty()) {
@@ -933,6 +1000,7 @@ void Compiler::ParseHelp(const Block& block) {
             continue;
         }
         const Place linePlace = place;
+        textPlace = place;
         std::string bytes, error;
         if (trimmed.empty()) {
             writer->Blank();
@@ -941,13 +1009,16 @@ void Compiler::ParseHelp(const Block& block) {
         const bool verbatim = IsVerbatim(line.text);
         const bool bullet = !verbatim && trimmed.rfind("- ", 0) == 0;
         const std::string utf8 = verbatim ? VerbatimText(line.text)
-                                          : bullet ? Trim(trimmed.substr(2)) : trimmed;
+                                 : bullet ? Trim(trimmed.substr(2))
+                                          : trimmed;
         if (!Utf8ToBytes(utf8, bytes, error)) {
             Error(linePlace, error);
             continue;
         }
-        if (verbatim) writer->Verbatim(bytes);
-        else writer->Paragraph(bytes, bullet);
+        if (verbatim)
+            writer->Verbatim(bytes);
+        else
+            writer->Paragraph(bytes, bullet);
     }
     finish();
 }
@@ -976,7 +1047,8 @@ void Compiler::CheckMenu(const MenuDef& menu) {
     if (menu.header.Col + menu.header.Width - 1 > ScreenCols)
         Error(menu.place, "the menu bar runs past column 80");
     std::set<int> groups;
-    for (const ItemDef& def : items) groups.insert(def.item.Group);
+    for (const ItemDef& def : items)
+        groups.insert(def.item.Group);
     std::map<int, Place> accelerators;
     std::set<int> opened;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -985,9 +1057,12 @@ void Compiler::CheckMenu(const MenuDef& menu) {
         if (separator) {
             const bool first = i == 0 || items[i - 1].item.Group != item.Group;
             const bool last = i + 1 == items.size() || items[i + 1].item.Group != item.Group;
-            if (item.Group == 1) Error(items[i].place, "the menu bar cannot hold a separator");
-            else if (first) Error(items[i].place, "a separator cannot be the first item of a group");
-            else if (last) Error(items[i].place, "a separator cannot be the last item of a group");
+            if (item.Group == 1)
+                Error(items[i].place, "the menu bar cannot hold a separator");
+            else if (first)
+                Error(items[i].place, "a separator cannot be the first item of a group");
+            else if (last)
+                Error(items[i].place, "a separator cannot be the last item of a group");
             else if (items[i - 1].item.Text.rfind('-', 0) == 0)
                 Error(items[i].place, "two separators in a row");
         }
@@ -1028,11 +1103,14 @@ Rect FieldRect(const DialogField& f) {
     const int h = std::max<int>(f.Height, 1);
     const int w = f.Width;
     switch (f.Kind) {
-    case FieldKind::PushButton: return {f.Row, f.Col, f.Row + 1, f.Col + w};
+    case FieldKind::PushButton:
+        return {f.Row, f.Col, f.Row + 1, f.Col + w};
     case FieldKind::GroupFrame:
     case FieldKind::ListBox:
-    case FieldKind::CustomArea: return {f.Row, f.Col, f.Row + h - 1, f.Col + w - 1};
-    default: return {f.Row, f.Col, f.Row, f.Col + std::max(w, 1) - 1};
+    case FieldKind::CustomArea:
+        return {f.Row, f.Col, f.Row + h - 1, f.Col + w - 1};
+    default:
+        return {f.Row, f.Col, f.Row, f.Col + std::max(w, 1) - 1};
     }
 }
 
@@ -1064,8 +1142,8 @@ void Compiler::CheckRequired(const DialogDef& dialog) {
                 ok = kindOk(need.kinds, f.Kind) && (!need.id || f.Id == *need.id);
             }
             if (!ok)
-                Error(dialog.place, dialog.name + ": field " + std::to_string(need.record) +
-                                        " must be: " + what);
+                Error(dialog.place,
+                      dialog.name + ": field " + std::to_string(need.record) + " must be: " + what);
             continue;
         }
         const bool button = need.kinds.size() == 1 && need.kinds[0] == FieldKind::PushButton;
@@ -1078,6 +1156,9 @@ void Compiler::CheckRequired(const DialogDef& dialog) {
             for (const FieldDef& def : dialog.fields)
                 if (def.field.Id == *need.id) {
                     ok = kindOk(need.kinds, def.field.Kind);
+                    if (ok && need.maxWidth && def.field.Width > need.maxWidth)
+                        Error(def.place, dialog.name + ": the " + need.role + " field is at most " +
+                                             std::to_string(need.maxWidth) + " wide");
                     break;
                 }
         }
@@ -1090,14 +1171,13 @@ void Compiler::CheckDialog(const DialogDef& dialog, const std::set<int>& acceler
     const DialogHeader& h = dialog.header;
     if (h.Row + h.Height - 1 > ScreenRows - 1)
         Error(dialog.place, "the window must end on row 24 at the latest, so that its shadow "
-                            "shows (it ends on row " + std::to_string(h.Row + h.Height - 1) + ")");
-    if (h.Col + h.Width - 1 > ScreenCols)
-        Error(dialog.place, "the window runs past column 80");
+                            "shows (it ends on row " +
+                                std::to_string(h.Row + h.Height - 1) + ")");
+    if (h.Col + h.Width - 1 > ScreenCols) Error(dialog.place, "the window runs past column 80");
     if (static_cast<int>(TrimRight(h.Title).size()) > h.Width - 2)
         Error(dialog.place, "the title is wider than the window");
     if (h.HelpTopic != 0 && !topics.count(h.HelpTopic))
-        Error(dialog.place, "help topic " + std::to_string(h.HelpTopic) +
-                                " is in no help text");
+        Error(dialog.place, "help topic " + std::to_string(h.HelpTopic) + " is in no help text");
     std::map<int, const FieldDef*> hotKeys;
     for (std::size_t i = 0; i < dialog.fields.size(); ++i) {
         const FieldDef& def = dialog.fields[i];
@@ -1128,7 +1208,8 @@ void Compiler::CheckDialog(const DialogDef& dialog, const std::set<int>& acceler
         case FieldKind::Empty:
             Error(def.place, "an empty record stops the focus and does nothing");
             break;
-        default: break;
+        default:
+            break;
         }
         if (f.HotKey != 0) {
             if (accelerators.count(f.HotKey))
@@ -1153,22 +1234,30 @@ void Compiler::CheckDialog(const DialogDef& dialog, const std::set<int>& acceler
 
 CompiledEntries Compiler::Run(const std::vector<SourceFile>& sources) {
     std::vector<std::vector<Block>> files;
-    for (const SourceFile& source : sources) files.push_back(SplitBlocks(source));
+    for (const SourceFile& source : sources)
+        files.push_back(SplitBlocks(source));
     for (const auto& blocks : files)
         for (const Block& block : blocks)
             if (block.keyword == "colour") DefineColour(block);
     for (const auto& blocks : files)
         for (const Block& block : blocks) {
-            if (block.keyword == "scheme") DefineScheme(block, false);
-            else if (block.keyword == "menuscheme") DefineScheme(block, true);
+            if (block.keyword == "scheme")
+                DefineScheme(block, false);
+            else if (block.keyword == "menuscheme")
+                DefineScheme(block, true);
         }
     for (const auto& blocks : files)
         for (const Block& block : blocks) {
-            if (block.keyword == "dialog") ParseDialog(block);
-            else if (block.keyword == "menu") ParseMenu(block);
-            else if (block.keyword == "list") ParseList(block);
-            else if (block.keyword == "help") ParseHelp(block);
-            else if (block.keyword == "raw") ParseRaw(block);
+            if (block.keyword == "dialog")
+                ParseDialog(block);
+            else if (block.keyword == "menu")
+                ParseMenu(block);
+            else if (block.keyword == "list")
+                ParseList(block);
+            else if (block.keyword == "help")
+                ParseHelp(block);
+            else if (block.keyword == "raw")
+                ParseRaw(block);
         }
 
     std::set<int> accelerators;
@@ -1186,8 +1275,8 @@ CompiledEntries Compiler::Run(const std::vector<SourceFile>& sources) {
                 std::string note;
                 for (const HelpTopicRequirement& known : ProgramHelpTopics())
                     if (known.id == topic.id)
-                        note = " (the program shows topic " + std::to_string(topic.id) +
-                               " for " + known.shownFor + "; give the other text a free id)";
+                        note = " (the program shows topic " + std::to_string(topic.id) + " for " +
+                               known.shownFor + "; give the other text a free id)";
                 Error(topic.place, "help topic " + std::to_string(topic.id) +
                                        " is already written at " + it->second.file + ":" +
                                        std::to_string(it->second.line) + note);
@@ -1198,7 +1287,8 @@ CompiledEntries Compiler::Run(const std::vector<SourceFile>& sources) {
                          [](const TopicDef& a, const TopicDef& b) { return a.id < b.id; });
         if (help.topics.size() > 32767) Error(help.place, "too many help topics");
     }
-    for (const DialogDef& dialog : dialogs_) CheckDialog(dialog, accelerators, topics);
+    for (const DialogDef& dialog : dialogs_)
+        CheckDialog(dialog, accelerators, topics);
 
     CompiledEntries result;
     std::map<std::string, Place> names;
@@ -1224,7 +1314,8 @@ CompiledEntries Compiler::Run(const std::vector<SourceFile>& sources) {
     }
     for (const MenuDef& menu : menus_) {
         std::string bytes = EncodeMenuHeader(menu.header);
-        for (const ItemDef& def : menu.items) bytes += EncodeMenuItem(def.item);
+        for (const ItemDef& def : menu.items)
+            bytes += EncodeMenuItem(def.item);
         add(menu.name, menu.place, bytes);
     }
     for (const auto& [key, help] : helps_) {
@@ -1245,10 +1336,12 @@ CompiledEntries Compiler::Run(const std::vector<SourceFile>& sources) {
         bytes.push_back(static_cast<char>(count >> 8));
         add(help.name, help.place, bytes + directory + texts);
     }
-    for (const PlainEntry& plain : plains_) add(plain.name, plain.place, plain.bytes);
+    for (const PlainEntry& plain : plains_)
+        add(plain.name, plain.place, plain.bytes);
 
     std::size_t directoryLength = 0;
-    for (const auto& [name, bytes] : result.entries) directoryLength += name.size() + 10;
+    for (const auto& [name, bytes] : result.entries)
+        directoryLength += name.size() + 10;
     if (directoryLength > 32767 && !sources.empty())
         Error({sources[0].name, 0}, "the directory of the resource file exceeds 32767 bytes");
 
@@ -1266,13 +1359,15 @@ CompiledEntries CompileEntries(const std::vector<SourceFile>& sources) {
 
 std::string AssembleResourceFile(const std::map<std::string, std::string>& entries) {
     std::size_t directoryLength = 0;
-    for (const auto& [name, bytes] : entries) directoryLength += name.size() + 10;
+    for (const auto& [name, bytes] : entries)
+        directoryLength += name.size() + 10;
     std::string file(ResourceFileHeader);
     file.push_back(static_cast<char>(directoryLength & 0xFF));
     file.push_back(static_cast<char>((directoryLength >> 8) & 0xFF));
     std::size_t position = file.size() + directoryLength;
     auto put32 = [&](std::size_t value) {
-        for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            file.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
     };
     for (const auto& [name, bytes] : entries) {
         file += "|" + name + "|";
@@ -1280,7 +1375,8 @@ std::string AssembleResourceFile(const std::map<std::string, std::string>& entri
         put32(bytes.size());
         position += bytes.size();
     }
-    for (const auto& [name, bytes] : entries) file += bytes;
+    for (const auto& [name, bytes] : entries)
+        file += bytes;
     return file;
 }
 

@@ -21,7 +21,8 @@ struct DumpEntry {
 
 std::int32_t Int32At(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return static_cast<std::int32_t>(value);
 }
 
@@ -31,13 +32,14 @@ int Int16At(const std::string& bytes, std::size_t at) {
 }
 
 std::vector<DumpEntry> ReadEntries(const std::string& file) {
-    if (file.size() < ResourceDirStart || file.compare(0, ResourceFileHeader.size(),
-                                                       ResourceFileHeader) != 0)
+    if (file.size() < ResourceDirStart ||
+        file.compare(0, ResourceFileHeader.size(), ResourceFileHeader) != 0)
         throw std::runtime_error("not a resource file (its header is wrong)");
     const int dirLength = Int16At(file, 25);
     if (dirLength < 1 || ResourceDirStart + dirLength > static_cast<std::int64_t>(file.size()))
         throw std::runtime_error("damaged resource file: the directory runs past the end");
-    const std::string directory = file.substr(ResourceDirStart, static_cast<std::size_t>(dirLength));
+    const std::string directory =
+        file.substr(ResourceDirStart, static_cast<std::size_t>(dirLength));
     std::vector<DumpEntry> entries;
     std::size_t at = 0;
     while (at < directory.size()) {
@@ -53,7 +55,8 @@ std::vector<DumpEntry> ReadEntries(const std::string& file) {
             static_cast<std::int64_t>(position) + size > static_cast<std::int64_t>(file.size()))
             throw std::runtime_error("damaged resource file: entry " + entry.name +
                                      " lies outside the file");
-        entry.bytes = file.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(size));
+        entry.bytes =
+            file.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(size));
         // The program finds the first entry of a name; later ones are unreachable.
         bool seen = false;
         for (const DumpEntry& earlier : entries)
@@ -66,7 +69,8 @@ std::vector<DumpEntry> ReadEntries(const std::string& file) {
 
 std::string TrimSpaces(const std::string& text) {
     std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
     return text.substr(0, end);
 }
 
@@ -80,12 +84,15 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-bool AllZero(const std::string& bytes) { return bytes.find_first_not_of('\0') == std::string::npos; }
+bool AllZero(const std::string& bytes) {
+    return bytes.find_first_not_of('\0') == std::string::npos;
+}
 
 std::string EndsWithExtension(const std::string& name, const char* extension) {
     const std::string upper = Upper(name);
     const std::string ext = extension;
-    return upper.size() > ext.size() && upper.compare(upper.size() - ext.size(), ext.size(), ext) == 0
+    return upper.size() > ext.size() &&
+                   upper.compare(upper.size() - ext.size(), ext.size(), ext) == 0
                ? ext
                : "";
 }
@@ -101,16 +108,26 @@ std::string DumpRaw(const DumpEntry& entry) {
 
 std::string FieldKindWord(int kind) {
     switch (kind) {
-    case FieldKind::Label: return "label";
-    case FieldKind::GroupFrame: return "group";
-    case FieldKind::PushButton: return "button";
-    case FieldKind::EntryField: return "entry";
-    case FieldKind::DropDown: return "dropdown";
-    case FieldKind::ListBox: return "listbox";
-    case FieldKind::CheckBox: return "checkbox";
-    case FieldKind::RadioButton: return "radio";
-    case FieldKind::CustomArea: return "custom";
-    default: return "field kind=" + std::to_string(kind);
+    case FieldKind::Label:
+        return "label";
+    case FieldKind::GroupFrame:
+        return "group";
+    case FieldKind::PushButton:
+        return "button";
+    case FieldKind::EntryField:
+        return "entry";
+    case FieldKind::DropDown:
+        return "dropdown";
+    case FieldKind::ListBox:
+        return "listbox";
+    case FieldKind::CheckBox:
+        return "checkbox";
+    case FieldKind::RadioButton:
+        return "radio";
+    case FieldKind::CustomArea:
+        return "custom";
+    default:
+        return "field kind=" + std::to_string(kind);
     }
 }
 
@@ -123,12 +140,19 @@ std::string DumpDialog(const DumpEntry& entry) {
     out << "  title " << QuoteText(TrimSpaces(h.Title)) << "\n";
     out << "  at " << int(h.Row) << " " << int(h.Col) << "\n";
     out << "  size " << int(h.Height) << " " << int(h.Width) << "\n";
-    const std::pair<const char*, int> colours[] = {
-        {"window", h.WindowAttr},   {"title", h.TitleAttr},         {"text", h.TextAttr},
-        {"hot", h.HotAttr},         {"entry", h.EntryAttr},         {"focus", h.FocusAttr},
-        {"button", h.ButtonAttr},   {"buttonhot", h.ButtonHotAttr}, {"captionhot", h.CaptionHotAttr},
-        {"listsel", h.ListSelAttr}, {"drop", h.DropAttr}};
-    for (const auto& [key, attr] : colours) out << "  " << key << " " << ColourText(attr) << "\n";
+    const std::pair<const char*, int> colours[] = {{"window", h.WindowAttr},
+                                                   {"title", h.TitleAttr},
+                                                   {"text", h.TextAttr},
+                                                   {"hot", h.HotAttr},
+                                                   {"entry", h.EntryAttr},
+                                                   {"focus", h.FocusAttr},
+                                                   {"button", h.ButtonAttr},
+                                                   {"buttonhot", h.ButtonHotAttr},
+                                                   {"captionhot", h.CaptionHotAttr},
+                                                   {"listsel", h.ListSelAttr},
+                                                   {"drop", h.DropAttr}};
+    for (const auto& [key, attr] : colours)
+        out << "  " << key << " " << ColourText(attr) << "\n";
     if (h.HelpTopic != 0) out << "  help " << h.HelpTopic << "\n";
     if (h.State || h.Current || h.ExitCode || h.Result || h.PendingField || h.PendingKey)
         out << "  run state=" << int(h.State) << " current=" << int(h.Current)
@@ -172,7 +196,8 @@ std::string DumpMenu(const DumpEntry& entry) {
                                                    {"selected", h.SelectedAttr},
                                                    {"disabled", h.DisabledAttr},
                                                    {"box", h.BoxAttr}};
-    for (const auto& [key, attr] : colours) out << "  " << key << " " << ColourText(attr) << "\n";
+    for (const auto& [key, attr] : colours)
+        out << "  " << key << " " << ColourText(attr) << "\n";
     int group = -1;
     for (std::size_t i = 0; i < h.ItemCount; ++i) {
         const std::size_t at = MenuHeaderSize + i * MenuItemSize;
@@ -180,8 +205,10 @@ std::string DumpMenu(const DumpEntry& entry) {
         const MenuItem item = DecodeMenuItem(b.substr(at, MenuItemSize));
         if (item.Group != group) {
             group = item.Group;
-            if (group == 1) out << "  bar\n";
-            else out << "  group " << group << "\n";
+            if (group == 1)
+                out << "  bar\n";
+            else
+                out << "  group " << group << "\n";
         }
         const std::string text = TrimSpaces(item.Text);
         if (text == "-" && item.Id == 0 && item.AccelKey == 0 && item.OpensGroup == 0 &&
@@ -243,8 +270,8 @@ std::string DumpHelp(const DumpEntry& entry) {
         if (topic.Offset < 0 || static_cast<std::size_t>(topic.Offset) + 2 > b.size()) return "";
         const int length = Int16At(b, static_cast<std::size_t>(topic.Offset));
         if (length < 0 || static_cast<std::size_t>(topic.Offset) + 2 + length > b.size()) return "";
-        const std::string text = b.substr(static_cast<std::size_t>(topic.Offset) + 2,
-                                          static_cast<std::size_t>(length));
+        const std::string text =
+            b.substr(static_cast<std::size_t>(topic.Offset) + 2, static_cast<std::size_t>(length));
         if (text.find('\0') != std::string::npos) return "";
         out << "\ntopic " << topic.Id << " " << QuoteText(TrimSpaces(topic.Title)) << "\n";
         for (std::size_t at = 0; at < text.size(); at += HelpLineWidth) {
@@ -259,10 +286,14 @@ std::string DumpHelp(const DumpEntry& entry) {
 std::string DumpEntryText(const DumpEntry& entry, bool raw) {
     std::string text;
     if (!raw) {
-        if (!EndsWithExtension(entry.name, ".DLG").empty()) text = DumpDialog(entry);
-        else if (!EndsWithExtension(entry.name, ".MNU").empty()) text = DumpMenu(entry);
-        else if (!EndsWithExtension(entry.name, ".LST").empty()) text = DumpList(entry);
-        else if (!EndsWithExtension(entry.name, ".HLP").empty()) text = DumpHelp(entry);
+        if (!EndsWithExtension(entry.name, ".DLG").empty())
+            text = DumpDialog(entry);
+        else if (!EndsWithExtension(entry.name, ".MNU").empty())
+            text = DumpMenu(entry);
+        else if (!EndsWithExtension(entry.name, ".LST").empty())
+            text = DumpList(entry);
+        else if (!EndsWithExtension(entry.name, ".HLP").empty())
+            text = DumpHelp(entry);
     }
     return text.empty() ? DumpRaw(entry) : text;
 }
@@ -295,7 +326,8 @@ std::string Dump(const std::string& fileBytes) {
                     placed = true;
                 }
             if (!placed)
-                for (std::size_t i = 0; i < entries.size(); ++i) raw.insert(i);
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    raw.insert(i);
         }
         if (compiled.errors.empty()) {
             for (std::size_t i = 0; i < entries.size(); ++i) {

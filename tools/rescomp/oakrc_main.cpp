@@ -37,7 +37,8 @@ int Build(const std::string& output, const std::vector<std::string>& names) {
     }
     const oak::rescomp::BuildResult result = oak::rescomp::Compile(sources);
     if (!result.ok) {
-        for (const std::string& error : result.errors) std::cerr << error << "\n";
+        for (const std::string& error : result.errors)
+            std::cerr << error << "\n";
         std::cerr << result.errors.size() << " error(s); " << output << " not written\n";
         return 1;
     }

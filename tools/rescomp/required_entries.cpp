@@ -35,16 +35,26 @@ std::vector<FieldRequirement> Editor(std::vector<FieldRequirement> fields) {
 
 std::string KindName(int kind) {
     switch (kind) {
-    case FieldKind::Label: return "label";
-    case FieldKind::GroupFrame: return "group";
-    case FieldKind::PushButton: return "button";
-    case FieldKind::EntryField: return "entry";
-    case FieldKind::DropDown: return "dropdown";
-    case FieldKind::ListBox: return "listbox";
-    case FieldKind::CheckBox: return "checkbox";
-    case FieldKind::RadioButton: return "radio";
-    case FieldKind::CustomArea: return "custom";
-    default: return "kind " + std::to_string(kind);
+    case FieldKind::Label:
+        return "label";
+    case FieldKind::GroupFrame:
+        return "group";
+    case FieldKind::PushButton:
+        return "button";
+    case FieldKind::EntryField:
+        return "entry";
+    case FieldKind::DropDown:
+        return "dropdown";
+    case FieldKind::ListBox:
+        return "listbox";
+    case FieldKind::CheckBox:
+        return "checkbox";
+    case FieldKind::RadioButton:
+        return "radio";
+    case FieldKind::CustomArea:
+        return "custom";
+    default:
+        return "kind " + std::to_string(kind);
     }
 }
 
@@ -53,7 +63,10 @@ std::string KindName(int kind) {
 const std::vector<DialogRequirement>& RequiredDialogs() {
     static const std::vector<DialogRequirement> table = {
         {"Do-Help.DLG",
-         {ById(500, Custom, "help text area"), ById(200, DropDown, "topic titles"),
+         {ById(500, Custom, "help text area"),
+          // The topic list shows Width - 4 bytes of each 31-byte topic record:
+          // wider, it would show the record's binary part after the title.
+          FieldRequirement{0, 200, DropDown, 0, "topic titles", 29},
           ById(101, Button, "previous topic"), ById(102, Button, "next topic"),
           ById(103, Button, "back"), ById(9999, Button, "close")}},
         {"E-Text.DLG",
@@ -72,8 +85,8 @@ const std::vector<DialogRequirement>& RequiredDialogs() {
           ById(9998, Button, "accept"), ById(9999, Button, "cancel")}},
         {"Reports.DLG",
          {ById(100, Any, "report title"), ById(101, Any, "report dates"),
-          ById(5, Any, "removed before showing"), ById(1, Button, "view"),
-          ById(2, Button, "print"), ById(3, Button, "export"), ById(9999, Button, "close")}},
+          ById(5, Any, "removed before showing"), ById(1, Button, "view"), ById(2, Button, "print"),
+          ById(3, Button, "export"), ById(9999, Button, "close")}},
         {"TipODay.DLG", {ById(500, Any, "tip area"), ById(9999, Button, "close")}},
         {"Breads.DLG", {ById(500, ListField, "bread types"), ById(1, Button, "edit or recipe")}},
         {"E-Bread.DLG", Editor({ById(1, Any, "bread number"), ById(2, Entry, "bread name")})},
@@ -86,9 +99,8 @@ const std::vector<DialogRequirement>& RequiredDialogs() {
         {"MandC.DLG", TableScreen(100)},
         {"E-MandC.DLG", Editor({ById(1, DropDown, "inventory items")})},
         {"Cash.DLG", TableScreen(100)},
-        {"E-Cash.DLG",
-         Editor({ById(1, Entry, "month"), ById(2, Entry, "day"), ById(3, Entry, "year"),
-                 ById(4, Entry, "amount")})},
+        {"E-Cash.DLG", Editor({ById(1, Entry, "month"), ById(2, Entry, "day"),
+                               ById(3, Entry, "year"), ById(4, Entry, "amount")})},
         {"BCounts2.DLG",
          {ById(500, ListField, "entries"), ById(1, Button, "add"), ById(2, Button, "edit"),
           ById(3, Button, "delete")}},
@@ -98,9 +110,8 @@ const std::vector<DialogRequirement>& RequiredDialogs() {
         {"CntDate.DLG",
          Editor({ById(1, Entry, "month"), ById(2, Entry, "day"), ById(3, Entry, "year")})},
         {"B-PLUs.DLG",
-         {ById(1, Any, "bread name"), ById(100, ListField, "recipe lines"),
-          ById(2, Button, "add"), ById(3, Button, "edit"), ById(4, Button, "delete"),
-          ById(9999, Button, "close")}},
+         {ById(1, Any, "bread name"), ById(100, ListField, "recipe lines"), ById(2, Button, "add"),
+          ById(3, Button, "edit"), ById(4, Button, "delete"), ById(9999, Button, "close")}},
         {"E-BPLU.DLG", Editor({ById(1, DropDown, "products"), ById(2, Entry, "quantity")})},
     };
     return table;
@@ -148,7 +159,8 @@ const std::vector<HelpTopicRequirement>& ProgramHelpTopics() {
 const std::vector<std::string>& ProgramEntryNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all = {"Oakleaf.MNU", "Oak-TIPS.LST", "Oakleaf.HLP"};
-        for (const DialogRequirement& dialog : RequiredDialogs()) all.push_back(dialog.name);
+        for (const DialogRequirement& dialog : RequiredDialogs())
+            all.push_back(dialog.name);
         return all;
     }();
     return names;
@@ -161,12 +173,15 @@ std::string DescribeRequirements() {
         for (const FieldRequirement& field : dialog.fields) {
             out << "  ";
             if (field.record > 0) out << "record " << field.record << " ";
-            if (field.id) out << "id " << *field.id << " ";
-            else if (field.record == 0) out << "any id ";
+            if (field.id)
+                out << "id " << *field.id << " ";
+            else if (field.record == 0)
+                out << "any id ";
             if (field.kinds.empty()) out << "any kind";
             for (std::size_t i = 0; i < field.kinds.size(); ++i)
                 out << (i ? " or " : "") << KindName(field.kinds[i]);
             if (field.hotKey) out << " with key " << KeyText(field.hotKey);
+            if (field.maxWidth) out << " at most " << field.maxWidth << " wide";
             out << ": " << field.role << "\n";
         }
     }

@@ -30,11 +30,12 @@ std::string Dump(const std::string& fileBytes);
 
 // What the program relies on in a dialog it loads.
 struct FieldRequirement {
-    int record = 0;                // 1-based record position, 0 for any position
-    std::optional<int> id;         // the field's Id, none for any id
-    std::vector<int> kinds;        // acceptable kinds, empty for any
-    int hotKey = 0;                // required hot key, 0 for any
-    std::string role;              // what the program does with it
+    int record = 0;         // 1-based record position, 0 for any position
+    std::optional<int> id;  // the field's Id, none for any id
+    std::vector<int> kinds; // acceptable kinds, empty for any
+    int hotKey = 0;         // required hot key, 0 for any
+    std::string role;       // what the program does with it
+    int maxWidth = 0;       // widest the field may be, 0 for any width
 };
 struct DialogRequirement {
     std::string name; // as the program spells it

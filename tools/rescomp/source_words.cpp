@@ -11,9 +11,9 @@ namespace oak::rescomp {
 namespace {
 
 const std::array<const char*, 16> ColourNamesByNumber = {
-    "black",     "blue",       "green",      "cyan",      "red",       "magenta",
-    "brown",     "light gray", "dark gray",  "light blue", "light green", "light cyan",
-    "light red", "light magenta", "yellow",  "white"};
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light gray",    "dark gray", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white"};
 
 struct NamedKey {
     const char* name;
@@ -21,28 +21,72 @@ struct NamedKey {
 };
 
 const NamedKey KeyNames[] = {
-    {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
-    {"Enter", Key::Enter},         {"Esc", Key::Esc},
-    {"Ctrl-Backspace", Key::CtrlBackspace}, {"Ctrl-Enter", Key::CtrlEnter},
-    {"Space", Key::Space},         {"Shift-Tab", Key::ShiftTab},
-    {"Ctrl-Up", Key::CtrlUp},      {"Ctrl-Down", Key::CtrlDown},
-    {"Ctrl-Ins", Key::CtrlIns},    {"Ctrl-Del", Key::CtrlDel},
-    {"Ctrl-Tab", Key::CtrlTab},    {"Alt-Tab", Key::AltTab},
-    {"F1", Key::F1},   {"F2", Key::F2},   {"F3", Key::F3},   {"F4", Key::F4},
-    {"F5", Key::F5},   {"F6", Key::F6},   {"F7", Key::F7},   {"F8", Key::F8},
-    {"F9", Key::F9},   {"F10", Key::F10},
-    {"Home", Key::Home}, {"Up", Key::Up}, {"PgUp", Key::PgUp}, {"Left", Key::Left},
-    {"Right", Key::Right}, {"End", Key::End}, {"Down", Key::Down}, {"PgDn", Key::PgDn},
-    {"Ins", Key::Ins}, {"Del", Key::Del}, {"Ctrl-F7", Key::CtrlF7}, {"Ctrl-F8", Key::CtrlF8},
-    {"Ctrl-End", Key::CtrlEnd}, {"Ctrl-PgDn", Key::CtrlPgDn}, {"Ctrl-Home", Key::CtrlHome},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"Enter", Key::Enter},
+    {"Esc", Key::Esc},
+    {"Ctrl-Backspace", Key::CtrlBackspace},
+    {"Ctrl-Enter", Key::CtrlEnter},
+    {"Space", Key::Space},
+    {"Shift-Tab", Key::ShiftTab},
+    {"Ctrl-Up", Key::CtrlUp},
+    {"Ctrl-Down", Key::CtrlDown},
+    {"Ctrl-Ins", Key::CtrlIns},
+    {"Ctrl-Del", Key::CtrlDel},
+    {"Ctrl-Tab", Key::CtrlTab},
+    {"Alt-Tab", Key::AltTab},
+    {"F1", Key::F1},
+    {"F2", Key::F2},
+    {"F3", Key::F3},
+    {"F4", Key::F4},
+    {"F5", Key::F5},
+    {"F6", Key::F6},
+    {"F7", Key::F7},
+    {"F8", Key::F8},
+    {"F9", Key::F9},
+    {"F10", Key::F10},
+    {"Home", Key::Home},
+    {"Up", Key::Up},
+    {"PgUp", Key::PgUp},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"End", Key::End},
+    {"Down", Key::Down},
+    {"PgDn", Key::PgDn},
+    {"Ins", Key::Ins},
+    {"Del", Key::Del},
+    {"Ctrl-F7", Key::CtrlF7},
+    {"Ctrl-F8", Key::CtrlF8},
+    {"Ctrl-End", Key::CtrlEnd},
+    {"Ctrl-PgDn", Key::CtrlPgDn},
+    {"Ctrl-Home", Key::CtrlHome},
     {"Ctrl-PgUp", Key::CtrlPgUp},
-    {"Alt-Q", Key::AltQ}, {"Alt-W", Key::AltW}, {"Alt-E", Key::AltE}, {"Alt-R", Key::AltR},
-    {"Alt-T", Key::AltT}, {"Alt-Y", Key::AltY}, {"Alt-U", Key::AltU}, {"Alt-I", Key::AltI},
-    {"Alt-O", Key::AltO}, {"Alt-P", Key::AltP}, {"Alt-A", Key::AltA}, {"Alt-S", Key::AltS},
-    {"Alt-D", Key::AltD}, {"Alt-F", Key::AltF}, {"Alt-G", Key::AltG}, {"Alt-H", Key::AltH},
-    {"Alt-J", Key::AltJ}, {"Alt-K", Key::AltK}, {"Alt-L", Key::AltL}, {"Alt-Z", Key::AltZ},
-    {"Alt-X", Key::AltX}, {"Alt-C", Key::AltC}, {"Alt-V", Key::AltV}, {"Alt-B", Key::AltB},
-    {"Alt-N", Key::AltN}, {"Alt-M", Key::AltM},
+    {"Alt-Q", Key::AltQ},
+    {"Alt-W", Key::AltW},
+    {"Alt-E", Key::AltE},
+    {"Alt-R", Key::AltR},
+    {"Alt-T", Key::AltT},
+    {"Alt-Y", Key::AltY},
+    {"Alt-U", Key::AltU},
+    {"Alt-I", Key::AltI},
+    {"Alt-O", Key::AltO},
+    {"Alt-P", Key::AltP},
+    {"Alt-A", Key::AltA},
+    {"Alt-S", Key::AltS},
+    {"Alt-D", Key::AltD},
+    {"Alt-F", Key::AltF},
+    {"Alt-G", Key::AltG},
+    {"Alt-H", Key::AltH},
+    {"Alt-J", Key::AltJ},
+    {"Alt-K", Key::AltK},
+    {"Alt-L", Key::AltL},
+    {"Alt-Z", Key::AltZ},
+    {"Alt-X", Key::AltX},
+    {"Alt-C", Key::AltC},
+    {"Alt-V", Key::AltV},
+    {"Alt-B", Key::AltB},
+    {"Alt-N", Key::AltN},
+    {"Alt-M", Key::AltM},
 };
 
 std::string Squeeze(const std::string& text) {
@@ -100,13 +144,15 @@ std::string Upper(std::string text) {
 
 std::string TrimRight(const std::string& text) {
     std::size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
     return text.substr(0, end);
 }
 
 std::string Trim(const std::string& text) {
     std::size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
     return TrimRight(text.substr(start));
 }
 
@@ -138,8 +184,10 @@ std::string BytesToUtf8(const std::string& bytes) {
     std::string out;
     for (char c : bytes) {
         const auto code = static_cast<unsigned char>(c);
-        if (code >= 32 && code < 127) out.push_back(c);
-        else AppendUtf8(out, Cp437ToUnicode(code));
+        if (code >= 32 && code < 127)
+            out.push_back(c);
+        else
+            AppendUtf8(out, Cp437ToUnicode(code));
     }
     return out;
 }
