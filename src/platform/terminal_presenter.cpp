@@ -126,6 +126,7 @@ std::string Capability(const char* name) {
 
 class TerminalPresenter;
 TerminalPresenter* livePresenter = nullptr;
+std::terminate_handler previousTerminate = nullptr;
 
 class TerminalPresenter : public Presenter {
 public:
@@ -231,8 +232,9 @@ void TerminalPresenter::Open() {
         std::atexit([] {
             if (livePresenter != nullptr) livePresenter->Shutdown();
         });
-        std::set_terminate([] {
+        previousTerminate = std::set_terminate([] {
             if (livePresenter != nullptr) livePresenter->Shutdown();
+            if (previousTerminate != nullptr) previousTerminate();
             std::abort();
         });
     }

@@ -61,13 +61,13 @@ std::uintmax_t SettledSize(const fs::path& path) {
     return last;
 }
 
-// One tmux server on a private socket with one session running a shell.
+// One tmux server on a private socket (in its own temporary folder) with one
+// session running a shell.
 class Tmux {
 public:
     Tmux() {
         std::random_device random;
         std::string id = std::to_string(random()) + std::to_string(random());
-        socket_ = "oak-screen-" + id;
         dir_ = fs::temp_directory_path() / ("oak-tmux-" + id);
         fs::create_directories(dir_);
         started_ = Run("new-session -d -s t -x 80 -y 25 " +
@@ -81,8 +81,9 @@ public:
     }
 
     int Run(const std::string& arguments) const {
-        std::string command = "env -u TMUX LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_ +
-                              " " + arguments + " >" + Quote((dir_ / "out").string()) + " 2>&1";
+        std::string command = "env -u TMUX LC_ALL=C.UTF-8 tmux -u -f /dev/null -S " +
+                              Quote((dir_ / "socket").string()) + " " + arguments + " >" +
+                              Quote((dir_ / "out").string()) + " 2>&1";
         return std::system(command.c_str());
     }
     std::string Output(const std::string& arguments) const {
@@ -108,7 +109,6 @@ public:
 
 private:
     bool started_ = false;
-    std::string socket_;
     fs::path dir_;
 };
 
@@ -403,7 +403,7 @@ TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterANormalEnd) {
 }
 
 TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterASignal) {
-    for (const char* signal : {"TERM", "INT", "HUP"}) {
+    for (const char* signal : {"TERM", "INT", "HUP", "SEGV"}) {
         SCOPED_TRACE(signal);
         StartProbe();
         ASSERT_FALSE(pid_.empty());

@@ -78,6 +78,20 @@ TEST(ResourceCompiler, BuiltFileStartsWithTheHeaderAndListsEntriesInNameOrder) {
     EXPECT_EQ(entries.at("ZETA.LST"), "z");
 }
 
+TEST(ResourceCompiler, RejectsANameThatEarlierDirectoryBytesSpell) {
+    // Entry A's size, 0x007C427C, is stored as the bytes "|B|" and a zero: a
+    // lookup of B would stop there.
+    const std::string line(64, '0');
+    std::string source = "raw \"A\"\n";
+    for (std::size_t i = 0; i < 0x7C427C / 32; ++i)
+        source += line + "\n";
+    source += std::string(2 * (0x7C427C % 32), '0') + "\nend\nlist \"B\"\n  b\nend\n";
+    const BuildResult result = Compile({{"t.res.txt", source}});
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].rfind("B: the directory bytes before it spell its name", 0), 0u);
+}
+
 TEST(ResourceCompiler, OutputDoesNotDependOnTheOrderOfTheSources) {
     const SourceFile a{"a.res.txt", "help \"H.HLP\"\ntopic 7 \"Seven\"\n  seven\nend\n"
                                     "list \"L.LST\"\n  x\nend\n"};
@@ -367,6 +381,11 @@ TEST(ResourceCompiler, RejectsWhatWouldBreakAtRunTime) {
          {{"f.res.txt", Dialog("D.DLG", "", "23 40")}},
          "f.res.txt:1",
          "row 24 at the latest"},
+        {"colour name defined twice",
+         {{"a.res.txt", "colour warn = white on red\n"},
+          {"b.res.txt", "\ncolour Warn=red on white\n"}},
+         "b.res.txt:2",
+         "already defined at a.res.txt:1"},
         {"unknown colour",
          {{"f.res.txt", Dialog("D.DLG", "  window white on purple\n")}},
          "f.res.txt:5",
@@ -399,6 +418,21 @@ TEST(ResourceCompiler, RejectsWhatWouldBreakAtRunTime) {
                   "  button id=103 at=6,16 text=\"B\"\n  button id=9999 at=6,23 text=\"C\"\n")}},
          "d.res.txt:6",
          "at most 29 wide"},
+        {"list box too narrow for the screen's lines",
+         {{"f.res.txt",
+           Dialog("MandC.DLG",
+                  "  listbox id=100 at=1,2 size=7,24\n"
+                  "  button id=1 at=1,28 text=\"A\"\n  button id=2 at=3,28 text=\"E\"\n"
+                  "  button id=3 at=5,28 text=\"D\"\n  button id=9999 at=7,28 text=\"C\"\n")}},
+         "f.res.txt:5",
+         "needs a width of at least 25"},
+        {"entry field too narrow for its value",
+         {{"f.res.txt",
+           Dialog("E-Count.DLG", "  label id=1 at=1,2 width=20\n  entry id=2 at=3,2 width=8\n"
+                                 "  button id=9998 at=5,2 text=\"OK\"\n"
+                                 "  button id=9999 at=5,20 text=\"No\"\n")}},
+         "f.res.txt:6",
+         "needs a width of at least 9"},
         {"block without end",
          {{"f.res.txt", "list \"A.LST\"\n  a\n"}},
          "f.res.txt:1",
@@ -567,8 +601,10 @@ TEST(BuiltResourceFile, HoldsEveryEntryTheProgramAsksForThatHasASource) {
     std::set<int> topics;
     for (int i = 0; i < Int16At(help, 0); ++i)
         topics.insert(DecodeHelpTopicEntry(help.substr(2 + i * HelpTopicEntrySize)).Id);
+    // Topics 1-4 come with the main menu; the others with the screens.
+    const bool withMenu = defined.count("OAKLEAF.MNU") > 0;
     for (const HelpTopicRequirement& topic : ProgramHelpTopics()) {
-        if (topic.id >= 100) {
+        if (topic.id >= 100 || withMenu) {
             EXPECT_TRUE(topics.count(topic.id)) << topic.id << " " << topic.shownFor;
         }
     }
@@ -577,6 +613,39 @@ TEST(BuiltResourceFile, HoldsEveryEntryTheProgramAsksForThatHasASource) {
         const int helpTopic = DecodeDialogHeader(entries.at(Upper(name))).HelpTopic;
         EXPECT_TRUE(topics.count(helpTopic)) << name << " help " << helpTopic;
     }
+}
+
+TEST(BuiltResourceFile, ScreenDialogsLoadWithTheFieldsTheScreensFind) {
+    const std::string path = std::string(OAK_BINARY_DIR) + "/oakleaf.RES";
+    Resources().Reset();
+    ASSERT_TRUE(OpenResourceFile(path));
+    std::size_t checked = 0;
+    for (const DialogRequirement& required : RequiredDialogs()) {
+        if (std::find(ScreenDialogs.begin(), ScreenDialogs.end(), required.name) ==
+            ScreenDialogs.end())
+            continue;
+        ++checked;
+        SCOPED_TRACE(required.name);
+        const DialogRecords dialog = LoadDialogRecords(required.name);
+        EXPECT_EQ(dialog.fields.size(), dialog.header.FieldCount);
+        EXPECT_GE(dialog.header.Row, 1);
+        EXPECT_LE(dialog.header.Row + dialog.header.Height - 1, 24);
+        EXPECT_LE(dialog.header.Col + dialog.header.Width - 1, 80);
+        for (const FieldRequirement& need : required.fields) {
+            ASSERT_TRUE(need.id.has_value());
+            const bool button = need.kinds == std::vector<int>{FieldKind::PushButton};
+            bool found = false;
+            for (const DialogField& field : dialog.fields) {
+                if (field.Id != *need.id) continue;
+                found = need.kinds.empty() || std::find(need.kinds.begin(), need.kinds.end(),
+                                                        field.Kind) != need.kinds.end();
+                if (found || !button) break; // other fields are found by their first id
+            }
+            EXPECT_TRUE(found) << "id " << *need.id << " (" << need.role << ")";
+        }
+    }
+    EXPECT_EQ(checked, ScreenDialogs.size());
+    Resources().Reset();
 }
 
 } // namespace

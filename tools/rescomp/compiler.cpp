@@ -304,23 +304,17 @@ std::optional<int> Compiler::ColourOf(const Place& place, const std::vector<Word
 }
 
 void Compiler::DefineColour(const Block& block) {
-    // colour NAME = FG on BG
+    // colour NAME = FG on BG, or colour NAME=FG on BG
     const auto& w = block.head;
-    std::size_t valueStart = 0;
     std::string name;
+    std::vector<Word> value;
     if (w.size() >= 2 && !w[1].name.empty()) {
-        name = w[1].name; // "name=white" written without blanks
-        std::vector<Word> rest = {Word{"", w[1].value, false}};
-        rest.insert(rest.end(), w.begin() + 2, w.end());
-        if (auto colour = ColourOf(block.place, rest, 0)) {
-            colourNames_[Lower(name)] = *colour;
-            colourPlaces_[Lower(name)] = block.place;
-        }
-        return;
-    }
-    if (w.size() >= 4 && w[2].value == "=") {
+        name = w[1].name;
+        value = {Word{"", w[1].value, false}};
+        value.insert(value.end(), w.begin() + 2, w.end());
+    } else if (w.size() >= 4 && w[2].value == "=") {
         name = w[1].value;
-        valueStart = 3;
+        value.assign(w.begin() + 3, w.end());
     } else {
         Error(block.place, "write a colour name as: colour NAME = white on blue");
         return;
@@ -332,7 +326,7 @@ void Compiler::DefineColour(const Block& block) {
                                std::to_string(colourPlaces_[key].line));
         return;
     }
-    if (auto colour = ColourOf(block.place, w, valueStart)) {
+    if (auto colour = ColourOf(block.place, value, 0)) {
         colourNames_[key] = *colour;
         colourPlaces_[key] = block.place;
     }
@@ -1159,6 +1153,11 @@ void Compiler::CheckRequired(const DialogDef& dialog) {
                     if (ok && need.maxWidth && def.field.Width > need.maxWidth)
                         Error(def.place, dialog.name + ": the " + need.role + " field is at most " +
                                              std::to_string(need.maxWidth) + " wide");
+                    if (ok && def.field.Width < need.minWidth)
+                        Error(def.place, dialog.name + ": the " + need.role +
+                                             " field needs a width of at least " +
+                                             std::to_string(need.minWidth) +
+                                             " to show the program's values");
                     break;
                 }
         }
@@ -1386,7 +1385,24 @@ BuildResult Compile(const std::vector<SourceFile>& sources) {
     for (const Diagnostic& d : compiled.errors)
         result.errors.push_back(d.file + ":" + std::to_string(d.line) + ": " + d.message);
     result.ok = compiled.errors.empty();
-    if (result.ok) result.bytes = AssembleResourceFile(compiled.entries);
+    if (!result.ok) return result;
+    result.bytes = AssembleResourceFile(compiled.entries);
+    // The program takes the first "|NAME|" anywhere in the directory, the
+    // position and size bytes included; make sure that is the entry itself.
+    const std::size_t dirLength = static_cast<unsigned char>(result.bytes[25]) |
+                                  (static_cast<unsigned char>(result.bytes[26]) << 8);
+    const std::string directory = result.bytes.substr(ResourceDirStart, dirLength);
+    std::size_t offset = 0;
+    for (const auto& [name, bytes] : compiled.entries) {
+        if (directory.find("|" + name + "|") != offset)
+            result.errors.push_back(name + ": the directory bytes before it spell its name; "
+                                           "rename the entry");
+        offset += name.size() + 10;
+    }
+    if (!result.errors.empty()) {
+        result.ok = false;
+        result.bytes.clear();
+    }
     return result;
 }
 

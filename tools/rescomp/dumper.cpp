@@ -88,13 +88,10 @@ bool AllZero(const std::string& bytes) {
     return bytes.find_first_not_of('\0') == std::string::npos;
 }
 
-std::string EndsWithExtension(const std::string& name, const char* extension) {
+bool HasExtension(const std::string& name, const std::string& extension) {
     const std::string upper = Upper(name);
-    const std::string ext = extension;
-    return upper.size() > ext.size() &&
-                   upper.compare(upper.size() - ext.size(), ext.size(), ext) == 0
-               ? ext
-               : "";
+    return upper.size() > extension.size() &&
+           upper.compare(upper.size() - extension.size(), extension.size(), extension) == 0;
 }
 
 std::string DumpRaw(const DumpEntry& entry) {
@@ -286,13 +283,13 @@ std::string DumpHelp(const DumpEntry& entry) {
 std::string DumpEntryText(const DumpEntry& entry, bool raw) {
     std::string text;
     if (!raw) {
-        if (!EndsWithExtension(entry.name, ".DLG").empty())
+        if (HasExtension(entry.name, ".DLG"))
             text = DumpDialog(entry);
-        else if (!EndsWithExtension(entry.name, ".MNU").empty())
+        else if (HasExtension(entry.name, ".MNU"))
             text = DumpMenu(entry);
-        else if (!EndsWithExtension(entry.name, ".LST").empty())
+        else if (HasExtension(entry.name, ".LST"))
             text = DumpList(entry);
-        else if (!EndsWithExtension(entry.name, ".HLP").empty())
+        else if (HasExtension(entry.name, ".HLP"))
             text = DumpHelp(entry);
     }
     return text.empty() ? DumpRaw(entry) : text;

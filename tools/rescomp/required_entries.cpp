@@ -22,10 +22,27 @@ FieldRequirement ById(int id, K kinds, std::string role) {
     return FieldRequirement{0, id, std::move(kinds), 0, std::move(role)};
 }
 
-std::vector<FieldRequirement> TableScreen(int listId) {
-    return {ById(listId, ListField, "the table lines"), ById(1, Button, "add"),
+// A list field that shows items of lineLength characters (each item stands
+// two columns in and leaves two at the right).
+FieldRequirement Lines(FieldRequirement field, int lineLength) {
+    field.minWidth = lineLength + 4;
+    return field;
+}
+
+// An entry field holding values of valueLength characters between brackets.
+FieldRequirement Holding(FieldRequirement field, int valueLength) {
+    field.minWidth = valueLength + 2;
+    return field;
+}
+
+std::vector<FieldRequirement> TableScreen(int listId, int lineLength) {
+    return {Lines(ById(listId, ListField, "the table lines"), lineLength), ById(1, Button, "add"),
             ById(2, Button, "edit"), ById(3, Button, "delete"), ById(9999, Button, "close")};
 }
+
+// Lengths of the values the screens show: table lines, names, "####.##"
+// quantities, two-digit date parts.
+constexpr int Quantity = 7, Amount = 8, DatePart = 2, ProductName = 17;
 
 std::vector<FieldRequirement> Editor(std::vector<FieldRequirement> fields) {
     fields.push_back(ById(9998, Button, "accept"));
@@ -88,31 +105,42 @@ const std::vector<DialogRequirement>& RequiredDialogs() {
           ById(5, Any, "removed before showing"), ById(1, Button, "view"), ById(2, Button, "print"),
           ById(3, Button, "export"), ById(9999, Button, "close")}},
         {"TipODay.DLG", {ById(500, Any, "tip area"), ById(9999, Button, "close")}},
-        {"Breads.DLG", {ById(500, ListField, "bread types"), ById(1, Button, "edit or recipe")}},
-        {"E-Bread.DLG", Editor({ById(1, Any, "bread number"), ById(2, Entry, "bread name")})},
-        {"SGroups.DLG", TableScreen(100)},
-        {"E-SGroup.DLG", Editor({ById(1, DropDown, "group names")})},
-        {"PLUs.DLG", TableScreen(100)},
-        {"E-PLU.DLG", Editor({ById(1, DropDown, "products"), ById(2, Entry, "quantity")})},
-        {"SubPLUs.DLG", TableScreen(100)},
-        {"E-SPLU.DLG", Editor({ById(1, DropDown, "products")})},
-        {"MandC.DLG", TableScreen(100)},
-        {"E-MandC.DLG", Editor({ById(1, DropDown, "inventory items")})},
-        {"Cash.DLG", TableScreen(100)},
-        {"E-Cash.DLG", Editor({ById(1, Entry, "month"), ById(2, Entry, "day"),
-                               ById(3, Entry, "year"), ById(4, Entry, "amount")})},
+        {"Breads.DLG",
+         {Lines(ById(500, ListField, "bread types"), 24), ById(1, Button, "edit or recipe")}},
+        {"E-Bread.DLG",
+         Editor({ById(1, Any, "bread number"), Holding(ById(2, Entry, "bread name"), 20)})},
+        {"SGroups.DLG", TableScreen(100, 17)},
+        {"E-SGroup.DLG", Editor({Lines(ById(1, DropDown, "group names"), 15)})},
+        {"PLUs.DLG", TableScreen(100, 31)},
+        {"E-PLU.DLG", Editor({Lines(ById(1, DropDown, "products"), ProductName),
+                              Holding(ById(2, Entry, "quantity"), Quantity)})},
+        {"SubPLUs.DLG", TableScreen(100, 23)},
+        {"E-SPLU.DLG", Editor({Lines(ById(1, DropDown, "products"), ProductName)})},
+        {"MandC.DLG", TableScreen(100, 21)},
+        {"E-MandC.DLG", Editor({Lines(ById(1, DropDown, "inventory items"), 16)})},
+        // The last 6 characters of a cash line, its date, are not meant to show.
+        {"Cash.DLG", TableScreen(100, 28)},
+        {"E-Cash.DLG", Editor({Holding(ById(1, Entry, "month"), DatePart),
+                               Holding(ById(2, Entry, "day"), DatePart),
+                               Holding(ById(3, Entry, "year"), DatePart),
+                               Holding(ById(4, Entry, "amount"), Amount)})},
         {"BCounts2.DLG",
-         {ById(500, ListField, "entries"), ById(1, Button, "add"), ById(2, Button, "edit"),
-          ById(3, Button, "delete")}},
-        {"E-Count2.DLG", Editor({ById(1, DropDown, "bread types"), ById(2, Entry, "count")})},
-        {"BCounts.DLG", {ById(500, ListField, "counts"), ById(1, Button, "edit")}},
-        {"E-Count.DLG", Editor({ById(1, Any, "bread name"), ById(2, Entry, "count")})},
-        {"CntDate.DLG",
-         Editor({ById(1, Entry, "month"), ById(2, Entry, "day"), ById(3, Entry, "year")})},
+         {Lines(ById(500, ListField, "entries"), 33), ById(1, Button, "add"),
+          ById(2, Button, "edit"), ById(3, Button, "delete")}},
+        {"E-Count2.DLG", Editor({Lines(ById(1, DropDown, "bread types"), 22),
+                                 Holding(ById(2, Entry, "count"), Quantity)})},
+        {"BCounts.DLG", {Lines(ById(500, ListField, "counts"), 33), ById(1, Button, "edit")}},
+        {"E-Count.DLG",
+         Editor({ById(1, Any, "bread name"), Holding(ById(2, Entry, "count"), Quantity)})},
+        {"CntDate.DLG", Editor({Holding(ById(1, Entry, "month"), DatePart),
+                                Holding(ById(2, Entry, "day"), DatePart),
+                                Holding(ById(3, Entry, "year"), DatePart)})},
         {"B-PLUs.DLG",
-         {ById(1, Any, "bread name"), ById(100, ListField, "recipe lines"), ById(2, Button, "add"),
-          ById(3, Button, "edit"), ById(4, Button, "delete"), ById(9999, Button, "close")}},
-        {"E-BPLU.DLG", Editor({ById(1, DropDown, "products"), ById(2, Entry, "quantity")})},
+         {ById(1, Any, "bread name"), Lines(ById(100, ListField, "recipe lines"), 31),
+          ById(2, Button, "add"), ById(3, Button, "edit"), ById(4, Button, "delete"),
+          ById(9999, Button, "close")}},
+        {"E-BPLU.DLG", Editor({Lines(ById(1, DropDown, "products"), ProductName),
+                               Holding(ById(2, Entry, "quantity"), Quantity)})},
     };
     return table;
 }
@@ -182,6 +210,7 @@ std::string DescribeRequirements() {
                 out << (i ? " or " : "") << KindName(field.kinds[i]);
             if (field.hotKey) out << " with key " << KeyText(field.hotKey);
             if (field.maxWidth) out << " at most " << field.maxWidth << " wide";
+            if (field.minWidth) out << " at least " << field.minWidth << " wide";
             out << ": " << field.role << "\n";
         }
     }

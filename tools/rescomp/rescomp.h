@@ -36,6 +36,7 @@ struct FieldRequirement {
     int hotKey = 0;         // required hot key, 0 for any
     std::string role;       // what the program does with it
     int maxWidth = 0;       // widest the field may be, 0 for any width
+    int minWidth = 0;       // narrowest that shows the program's values, 0 for any
 };
 struct DialogRequirement {
     std::string name; // as the program spells it
