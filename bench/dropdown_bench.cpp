@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "support/headless_screen.h"
+#include "toolkit/dialog_builder.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
 #include "toolkit/list_fields.h"
-#include "toolkit/resource_file.h"
 
 namespace {
 
@@ -30,36 +30,14 @@ std::vector<std::string> ProductNames() {
     return names;
 }
 
-oak::DialogField Field(int kind, int row, int col, int width, int height, int id) {
-    oak::DialogField f;
-    f.Kind = static_cast<std::uint8_t>(kind);
-    f.Row = static_cast<std::uint8_t>(row);
-    f.Col = static_cast<std::uint8_t>(col);
-    f.Width = static_cast<std::uint8_t>(width);
-    f.Height = static_cast<std::uint8_t>(height);
-    f.Id = static_cast<std::int16_t>(id);
-    f.Value = 1;
-    return f;
-}
-
 void TypeIntoDropDown(benchmark::State& state) {
     oak::test::HeadlessScreen screen;
     const std::vector<std::string> names = ProductNames();
 
-    oak::DialogHeader header;
-    header.Row = 2;
-    header.Col = 5;
-    header.Height = 20;
-    header.Width = 50;
-    header.Title = "Products";
-    header.WindowAttr = header.TextAttr = 0x17;
-    header.DropAttr = 0x3F;
-    header.FocusAttr = 0x2F;
-    std::vector<oak::DialogField> fields = {
-        Field(oak::FieldKind::DropDown, 2, 3, 30, 15, 10),
-        Field(oak::FieldKind::PushButton, 18, 3, 8, 1, 9998),
-    };
-    header.FieldCount = static_cast<std::uint8_t>(fields.size());
+    oak::test::DialogBuilder dialog(2, 5, 20, 50, "Products");
+    dialog.Add(oak::FieldKind::DropDown, 2, 3, 30, "", 10, 0, 15, 0, 1);
+    dialog.Add(oak::FieldKind::PushButton, 18, 3, 8, "OK", 9998);
+    oak::DialogHeader& header = dialog.header;
 
     using oak::Key::Backspace, oak::Key::Down, oak::Key::End, oak::Key::Home, oak::Key::PgDn,
         oak::Key::Space;
@@ -76,14 +54,14 @@ void TypeIntoDropDown(benchmark::State& state) {
             if (header.ExitCode == oak::DialogExit::WantsItems)
                 oak::ListFields().SkipBlankItems = true;
             exitKeys.clear();
-            oak::RunDialog(header, fields, exitKeys, names, ProductCount);
+            oak::RunDialog(header, dialog.fields, exitKeys, names, ProductCount);
         } while (header.ExitCode == oak::DialogExit::WantsItems);
         if (header.ExitCode != oak::DialogExit::Changed || screen.KeysLeft() != 0) {
             state.SkipWithError("the drop-down did not take the script");
             break;
         }
         keys += static_cast<long>(script.size());
-        benchmark::DoNotOptimize(fields[0].Value);
+        benchmark::DoNotOptimize(dialog.fields[0].Value);
     }
     state.SetItemsProcessed(keys);
     state.counters["keys_per_second"] =

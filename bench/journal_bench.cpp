@@ -36,6 +36,20 @@ void BM_ListDatedFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ListDatedFiles)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// One day's unit sales from a REPORTS folder of 2,000 journals: the cost is the existence
+// test on the folder plus the read of one small journal.
+void BM_AddJournalPluSales(benchmark::State& state) {
+    oak::test::TempStore store;
+    FillReports(store, static_cast<int>(state.range(0)));
+    std::vector<std::int32_t> sold(2000, 0);
+    for (auto _ : state) {
+        oak::AddJournalPluSales(sold, "900105.JOU");
+        benchmark::DoNotOptimize(sold.data());
+    }
+    state.counters["units"] = sold[12];
+}
+BENCHMARK(BM_AddJournalPluSales)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadJournal(benchmark::State& state) {
     oak::test::TempStore store;
     const auto records = static_cast<int>(state.range(0));

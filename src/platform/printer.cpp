@@ -30,22 +30,27 @@ std::string WithoutColon(std::string device) {
     return device;
 }
 
-// The first executable called name in the directories of PATH ("" when none).
+// Searched when PATH is not set.
+constexpr const char* DefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
+
+// The first executable called name in the absolute directories of PATH ("" when
+// none). Empty and relative entries are skipped: they would name the working
+// directory, a store folder other workstations can write to.
 std::string FindInPath(const std::string& name) {
     const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
+    std::string dirs = path ? path : DefaultSearchPath;
     std::size_t start = 0;
     while (start <= dirs.size()) {
         std::size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
         std::string dir = dirs.substr(start, end - start);
-        if (dir.empty()) dir = ".";
+        start = end + 1;
+        if (dir.empty() || dir.front() != '/') continue;
         std::string candidate = dir + "/" + name;
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
             ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
-        start = end + 1;
     }
     return "";
 }

@@ -59,6 +59,10 @@ std::string EnvironmentValue(const std::string& name) {
     return value ? std::string(value) : std::string();
 }
 
+std::int64_t MemoryFigure(std::int64_t bytes) {
+    return std::clamp<std::int64_t>(bytes, 0, MemoryFigureLimit);
+}
+
 std::int64_t FreeDataSpace() {
     std::int64_t free = ProcKilobytes("/proc/meminfo", "MemAvailable:");
     if (free < 0) free = std::int64_t(::sysconf(_SC_AVPHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
@@ -73,7 +77,7 @@ std::int64_t FreeDataSpace() {
             std::max<std::int64_t>(ProcKilobytes("/proc/self/status", "VmData:"), 0);
         free = std::min(free, std::int64_t(limit.rlim_cur) - used);
     }
-    return std::max<std::int64_t>(free, 0);
+    return MemoryFigure(free);
 }
 
 std::int64_t FreeStackSpace() {
@@ -86,7 +90,7 @@ std::int64_t FreeStackSpace() {
     const std::uintptr_t top = StackStart();
     const std::uintptr_t current = reinterpret_cast<std::uintptr_t>(&here);
     const std::int64_t used = (top > current) ? std::int64_t(top - current) : 0;
-    return std::max<std::int64_t>(size - used, 0);
+    return MemoryFigure(size - used);
 }
 
 } // namespace oak

@@ -17,6 +17,11 @@ constexpr int ShiftBit = 1;
 constexpr int AltBit = 2;
 constexpr int CtrlBit = 4;
 
+// PC scan codes of the Tab key with Shift, Ctrl and Alt.
+constexpr int ShiftTabScan = 15;
+constexpr int CtrlTabScan = 148;
+constexpr int AltTabScan = 165;
+
 // A key with distinct PC scan codes alone, with Shift, with Ctrl and with Alt.
 struct ScanSet {
     int plain, shift, ctrl, alt;
@@ -72,7 +77,7 @@ int LetterScan(int letter) {
 
 // Alt with a character key; nothing for keys that have no Alt code on a PC.
 std::optional<KeyEvent> AltWith(int ch) {
-    if (std::isalpha(ch) && ch < 128) return ScanKey(LetterScan(ch));
+    if (ch < 128 && std::isalpha(ch)) return ScanKey(LetterScan(ch));
     if (ch >= '1' && ch <= '9') return ScanKey(120 + ch - '1');
     switch (ch) {
     case '0':
@@ -82,7 +87,7 @@ std::optional<KeyEvent> AltWith(int ch) {
     case '=':
         return ScanKey(131);
     case '\t':
-        return ScanKey(165);
+        return ScanKey(AltTabScan);
     case '\r':
         return ScanKey(28);
     case 8:
@@ -111,14 +116,19 @@ std::optional<KeyEvent> CharWithMods(int ch, int mods) {
     bool alt = mods & AltBit;
     bool shift = mods & ShiftBit;
     switch (ch) {
-    case '\r':
     case '\t':
+        // Ctrl-Tab is the PC's extended key, the code that lists and dialogs
+        // take as Ctrl-Tab.
+        if (ctrl) return ScanKey(CtrlTabScan);
+        if (alt) return AltWith(ch);
+        if (shift) return ScanKey(ShiftTabScan);
+        return CharKey(ch);
+    case '\r':
     case 8:
     case 127: {
         int base = ch == 127 ? 8 : ch;
         if (ctrl) return CharKey(base, true);
         if (alt) return AltWith(ch);
-        if (shift && ch == '\t') return ScanKey(15);
         return CharKey(base);
     }
     case Esc:
@@ -249,7 +259,7 @@ std::optional<KeyEvent> DecodeKeyName(const std::string& name) {
     };
     for (const auto& entry : plain)
         if (name == entry.name) return WithMods(ScansOf(entry.key), entry.mods);
-    if (name == "KEY_BTAB") return ScanKey(15);
+    if (name == "KEY_BTAB") return ScanKey(ShiftTabScan);
     if (name == "KEY_BACKSPACE") return CharKey(8);
     if (name == "KEY_ENTER") return CharKey(13);
     if (name.rfind("KEY_F(", 0) == 0) {
@@ -390,7 +400,7 @@ void KeyDecoder::FinishCsi(int final, std::vector<KeyEvent>& out) {
         Emit(CharWithMods(params[0], ModsOf(params, 1)), out);
         return;
     case 'Z':
-        out.push_back(ScanKey(15));
+        out.push_back(ScanKey(ShiftTabScan));
         return;
     default:
         // Esc [ 1 ; mods letter; other first parameters are reports (cursor position).

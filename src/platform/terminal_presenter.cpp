@@ -65,6 +65,13 @@ char32_t PresentedChar(int code, bool redefined) {
     return Cp437ToUnicode(static_cast<std::uint8_t>(code));
 }
 
+// The screen is drawn with Unicode characters; without a UTF-8 locale the
+// terminal library would print blanks for them.
+void SelectCharacterLocale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 int AnsiColour(int pc) {
     return (pc & 0xA) | ((pc & 1) << 2) | ((pc & 4) >> 2);
 }
@@ -74,8 +81,12 @@ namespace {
 constexpr int Rows = 25;
 constexpr int Cols = 80;
 constexpr int DefaultEscDelay = 25;
-const std::string ModifyKeysOn = "\x1b[>4;1m";
-const std::string ModifyKeysOff = "\x1b[>4m";
+// Key reports switched on while the program runs and back off at the end:
+// Alt with a key as Esc + key (xterm's metaSendsEscape, saved and restored)
+// and modifyOtherKeys level 1, which makes Ctrl-Enter, Ctrl-Tab and
+// Ctrl-Backspace distinct where the terminal supports them.
+const std::string KeyReportsOn = "\x1b[?1036s\x1b[?1036h\x1b[>4;1m";
+const std::string KeyReportsOff = "\x1b[>4m\x1b[?1036r";
 // Consecutive failed blocking reads after which the terminal counts as gone.
 constexpr int LostTerminalReads = 100;
 
@@ -98,7 +109,7 @@ void RestoreFromSignal() {
         ssize_t ignored = write(restoreData.fd, restoreData.reset, restoreData.resetLength);
         (void)ignored;
     }
-    if (restoreData.haveModes) tcsetattr(restoreData.fd, TCSANOW, &restoreData.modes);
+    if (restoreData.haveModes) tcsetattr(restoreData.fd, TCSAFLUSH, &restoreData.modes);
 }
 
 extern "C" void OnFatalSignal(int signal) {
@@ -116,6 +127,12 @@ void InstallSignalHandlers() {
         action.sa_flags = SA_RESETHAND;
         sigaction(signal, &action, nullptr);
     }
+}
+
+// The colour pair of a foreground and background among colours colours:
+// pair 0 is light grey on black, the PC's default attribute 0x07.
+short PairNumber(int fg, int bg, int colours) {
+    return static_cast<short>(bg * colours + (fg ^ 7));
 }
 
 std::string Capability(const char* name) {
@@ -150,6 +167,7 @@ private:
     bool TooSmall() const { return LINES < Rows || COLS < Cols; }
     void Emit(const std::string& sequence);
     void ApplyCursor();
+    void DiscardTypeahead();
 
     FILE* tty_ = nullptr;
     SCREEN* screen_ = nullptr;
@@ -182,10 +200,7 @@ TerminalPresenter::~TerminalPresenter() {
 }
 
 void TerminalPresenter::Open() {
-    // The screen is drawn with Unicode characters; without a UTF-8 locale
-    // the terminal library would print blanks for them.
-    std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    SelectCharacterLocale();
     tty_ = std::fopen("/dev/tty", "r+");
     int fd = -1;
     if (tty_ != nullptr) {
@@ -216,10 +231,8 @@ void TerminalPresenter::Open() {
     cursorReset_ = Capability("Se");
     if (cursorReset_.empty() && !cursorStyle_.empty()) cursorReset_ = "\x1b[0 q";
 
-    // Extended key reports (modifyOtherKeys level 1) make Ctrl-Enter, Ctrl-Tab
-    // and Ctrl-Backspace distinct where the terminal supports them.
-    Emit(ModifyKeysOn);
-    std::string reset = ModifyKeysOff + cursorReset_ + Capability("sgr0") + Capability("cnorm") +
+    Emit(KeyReportsOn);
+    std::string reset = KeyReportsOff + cursorReset_ + Capability("sgr0") + Capability("cnorm") +
                         Capability("rmkx") + Capability("rmcup");
     restoreData.resetLength = std::min(reset.size(), sizeof restoreData.reset);
     std::memcpy(restoreData.reset, reset.data(), restoreData.resetLength);
@@ -247,32 +260,25 @@ void TerminalPresenter::SetUpColours() {
         return;
     }
     assume_default_colors(AnsiColour(7), AnsiColour(0));
-    if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 256)
         colourMode_ = 16;
-        for (int bg = 0; bg < 16; ++bg)
-            for (int fg = 0; fg < 16; ++fg)
-                if (int pair = bg * 16 + (fg ^ 7); pair != 0)
-                    init_pair(static_cast<short>(pair), static_cast<short>(AnsiColour(fg)),
-                              static_cast<short>(AnsiColour(bg)));
-    } else if (COLOR_PAIRS >= 64) {
+    else if (COLOR_PAIRS >= 64)
         colourMode_ = 8;
-        for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < 8; ++fg)
-                if (int pair = bg * 8 + (fg ^ 7); pair != 0)
-                    init_pair(static_cast<short>(pair), static_cast<short>(AnsiColour(fg)),
-                              static_cast<short>(AnsiColour(bg)));
-    }
+    for (int bg = 0; bg < colourMode_; ++bg)
+        for (int fg = 0; fg < colourMode_; ++fg)
+            if (short pair = PairNumber(fg, bg, colourMode_); pair != 0)
+                init_pair(pair, static_cast<short>(AnsiColour(fg)),
+                          static_cast<short>(AnsiColour(bg)));
 }
 
-// Pair 0 is light grey on black, the PC's default attribute 0x07.
 attr_t TerminalPresenter::AttributesOf(int attr, short& pair) const {
     int fg = attr & 0x0F;
     int bg = (attr >> 4) & 0x0F;
     attr_t extra = A_NORMAL;
     if (colourMode_ == 16) {
-        pair = static_cast<short>(bg * 16 + (fg ^ 7));
+        pair = PairNumber(fg, bg, 16);
     } else if (colourMode_ == 8) {
-        pair = static_cast<short>((bg & 7) * 8 + ((fg & 7) ^ 7));
+        pair = PairNumber(fg & 7, bg & 7, 8);
         if (fg & 8) extra |= A_BOLD;
         if ((bg & 8) && linuxConsole_) extra |= A_BLINK;
     } else {
@@ -329,12 +335,20 @@ void TerminalPresenter::ApplyCursor() {
     curs_set(1);
 }
 
+// Keys typed to the program that it has not read are dropped: typed in raw
+// mode, they would reach the shell untranslated (an Enter as a bare CR).
+void TerminalPresenter::DiscardTypeahead() {
+    flushinp();
+    decoder_ = KeyDecoder{};
+    pending_.clear();
+}
+
 void TerminalPresenter::Resume() {
     if (!suspended_) return;
     suspended_ = false;
     restoreData.active = 1;
     reset_prog_mode();
-    Emit(ModifyKeysOn);
+    Emit(KeyReportsOn);
     keypad(stdscr, TRUE);
     clearok(curscr, TRUE);
     shownCursor_ = CursorLook::Hidden;
@@ -434,9 +448,10 @@ void TerminalPresenter::Tone(int /*hertz*/, int /*milliseconds*/) {
 void TerminalPresenter::Shutdown() {
     if (suspended_ || screen_ == nullptr) return;
     suspended_ = true;
-    Emit(ModifyKeysOff + cursorReset_);
+    Emit(KeyReportsOff + cursorReset_);
     attrset(A_NORMAL);
     curs_set(1);
+    DiscardTypeahead();
     endwin();
     restoreData.active = 0;
 }

@@ -4,13 +4,13 @@
 
 namespace oak {
 
-void OpenChunkedFile(int& fileNo, const std::string& folder, const std::string& name) {
+bool OpenChunkedFile(int& fileNo, const std::string& folder, const std::string& name) {
     // A wildcard would make the existence test match files that cannot be opened by name.
-    if (name.empty() || name.find_first_of("*?") != std::string::npos) return;
-    const std::string path = folder + name;
-    if (!FileExists(path)) return;
+    if (name.empty() || name.find_first_of("*?") != std::string::npos) return false;
+    if (!FileExists(folder + name)) return false;
     CloseChunkedFile(fileNo);
-    fileNo = OpenDataFile(path, "BR");
+    fileNo = OpenDataFile(folder + name, "BR");
+    return true;
 }
 
 std::string ReadChunk(int fileNo, std::size_t recordSize, std::size_t records) {

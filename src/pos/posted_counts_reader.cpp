@@ -2,12 +2,9 @@
 
 #include "pos/chunked_file.h"
 #include "storage/data_files.h"
+#include "storage/directory_names.h"
 
 namespace oak {
-
-namespace {
-const std::string PostedCountFolder = "BREAD\\";
-} // namespace
 
 PostedCountRecord DecodePostedCount(std::string_view chunk, std::size_t index) {
     const std::size_t at = index * PostedCountRecordSize;
@@ -24,7 +21,7 @@ BreadDayFileState& BreadDayFile() {
 }
 
 void OpenBreadDay(const std::string& name) {
-    OpenChunkedFile(BreadDayFile().fileNo, PostedCountFolder, name);
+    OpenChunkedFile(BreadDayFile().fileNo, BreadDir, name);
 }
 
 std::string ReadBreadDayChunk() {

@@ -2,14 +2,10 @@
 
 #include "pos/chunked_file.h"
 #include "storage/data_files.h"
+#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 
 namespace oak {
-
-namespace {
-const std::string JournalFolder = "REPORTS\\";
-constexpr std::size_t PluTableSize = 2000;
-} // namespace
 
 JournalKind KindOf(const JournalRecord& record) {
     const int code = record.Code;
@@ -22,10 +18,10 @@ JournalKind KindOf(const JournalRecord& record) {
     return JournalKind::Other;
 }
 
-void TicketSign::Follow(const JournalRecord& record) {
-    if (record.Code == JournalCode::TicketStart)
+void TicketSign::FollowCode(int code, const JournalRecord& record) {
+    if (code == JournalCode::TicketStart)
         sign_ = 1;
-    else if (record.Code == JournalCode::TicketStatus && TicketReversed(record))
+    else if (code == JournalCode::TicketStatus && TicketReversed(record))
         sign_ = -1;
 }
 
@@ -55,7 +51,7 @@ JournalState& Journals() {
 }
 
 void OpenJournal(const std::string& name) {
-    OpenChunkedFile(Journals().fileNo, JournalFolder, name);
+    OpenChunkedFile(Journals().fileNo, ReportsDir, name);
 }
 
 std::string ReadJournalChunk() {
@@ -68,8 +64,7 @@ void CloseJournal() {
 
 void ForEachJournalRecord(const std::string& name,
                           const std::function<void(const JournalRecord&)>& visit) {
-    if (name.empty() || !FileExists(JournalFolder + name)) return;
-    OpenJournal(name);
+    if (!OpenChunkedFile(Journals().fileNo, ReportsDir, name)) return;
     for (std::string chunk = ReadJournalChunk(); !chunk.empty(); chunk = ReadJournalChunk()) {
         const std::size_t records = JournalRecordCount(chunk);
         for (std::size_t i = 0; i < records; ++i)
@@ -79,17 +74,12 @@ void ForEachJournalRecord(const std::string& name,
 }
 
 void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name) {
-    int sign = 0;
+    TicketSign sign;
     ForEachJournalRecord(name, [&](const JournalRecord& r) {
-        const int c = r.Code < 0 ? -r.Code : r.Code;
-        if (c == JournalCode::TicketStart) {
-            sign = 1;
-        } else if (c <= JournalCode::ItemLast) {
-            if (static_cast<std::size_t>(c) < sold.size() && c < static_cast<int>(PluTableSize))
-                sold[static_cast<std::size_t>(c)] += sign;
-        } else if (c == JournalCode::TicketStatus && TicketReversed(r)) {
-            sign = -1;
-        }
+        const int c = ItemPlu(r);
+        sign.FollowCode(c, r);
+        if (c <= JournalCode::ItemLast && static_cast<std::size_t>(c) < sold.size())
+            sold[static_cast<std::size_t>(c)] += sign.Value();
     });
 }
 

@@ -62,7 +62,11 @@ inline bool TicketReversed(const JournalRecord& record) {
 // decides how long a run lasts (one journal, or a whole week).
 class TicketSign {
 public:
-    void Follow(const JournalRecord& record);
+    // Follows a record by its Code as stored.
+    void Follow(const JournalRecord& record) { FollowCode(record.Code, record); }
+    // Follows a record as if its Code were code (the PLU count reads codes by absolute
+    // value, so that -1000 starts a ticket there).
+    void FollowCode(int code, const JournalRecord& record);
     int Value() const { return sign_; }
     void Reset() { sign_ = 0; }
 

@@ -5,6 +5,7 @@
 #include "reports/report_output.h"
 #include "reports/report_writer.h"
 #include "storage/data_files.h"
+#include "toolkit/field_text.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/standard_dialogs.h"
 
@@ -15,22 +16,20 @@ namespace {
 constexpr int ExportNameLength = 30;
 const std::string CharactersDropped = " ,/;?*";
 
-std::string WithoutTrailingBlanks(const std::string& s) {
-    std::size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 // True when name can be created or written. A name the user typed into a folder
-// that does not exist (or may not be written) would otherwise end the program in
-// the access layer; a file locked by another program is left to its retry.
+// that does not exist, or onto a file or disk that may not be written, would
+// otherwise end the program in the access layer or keep it retrying there. The
+// probe takes no lock, so a file another program holds open still passes and is
+// left to the access layer's retry.
 bool CanCreate(const std::string& name) {
     dos::OpenRequest request;
     request.access = dos::Access::Write;
     request.create = true;
     int handle = -1;
     int err = dos::Open(name, request, handle);
-    if (err == dos::Err::None) dos::Close(handle);
-    return err == dos::Err::None || err == dos::Err::PermissionDenied;
+    if (err != dos::Err::None) return false;
+    dos::Close(handle);
+    return true;
 }
 
 // True when name is the report file itself under another spelling: writing it
@@ -77,7 +76,7 @@ void ExportReportText() {
     SeekFile(report, 0);
     std::string out;
     for (std::int64_t i = 0; i < lines; ++i)
-        out += WithoutTrailingBlanks(ReadBytes(report, static_cast<std::size_t>(width))) + "\r\n";
+        out += fieldtext::TrimRight(ReadBytes(report, static_cast<std::size_t>(width))) + "\r\n";
     WriteBytes(text, out);
     CloseDataFile(text);
     CloseDataFile(report);

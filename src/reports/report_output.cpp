@@ -1,5 +1,6 @@
 #include "reports/report_output.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -26,22 +27,37 @@ constexpr int LeaveButtonId = 9999;
 // The letters that press the buttons.
 const std::string OutputLetters = "vVpPfFeEcC";
 
-// The letters are taken in upper case: V, P, F, E, C stand for Alt with that letter.
-int HotKeyForLetter(char letter) {
-    switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'V':
-        return Key::AltV;
-    case 'P':
-        return Key::AltP;
-    case 'F':
-        return Key::AltF;
-    case 'E':
-        return Key::AltE;
-    case 'C':
-        return Key::AltC;
-    default:
-        return 0;
+// Each letter, taken in upper case, stands for Alt with that letter and for the
+// button it names. E (exit) and C (close) both name the leave button, which can
+// carry only one of the two hot keys.
+struct OutputLetter {
+    char letter;
+    int altKey;
+    int buttonId;
+};
+constexpr OutputLetter OutputLetterKeys[] = {{'V', Key::AltV, ViewButtonId},
+                                             {'P', Key::AltP, PrintButtonId},
+                                             {'F', Key::AltF, ExportButtonId},
+                                             {'E', Key::AltE, LeaveButtonId},
+                                             {'C', Key::AltC, LeaveButtonId}};
+
+bool SomeFieldCarries(const std::vector<DialogField>& fields, int hotKey) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [hotKey](const DialogField& f) { return f.HotKey == hotKey; });
+}
+
+// The hot key that presses the button of letter: Alt with the letter when a
+// button carries it, otherwise the hot key of the button the letter names
+// (0 when there is none).
+int HotKeyForLetter(const std::vector<DialogField>& fields, char letter) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    for (const OutputLetter& entry : OutputLetterKeys) {
+        if (entry.letter != upper) continue;
+        if (SomeFieldCarries(fields, entry.altKey)) return entry.altKey;
+        int index = FindField(fields, entry.buttonId);
+        return index > 0 ? fields[index - 1].HotKey : 0;
     }
+    return 0;
 }
 
 void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& text) {
@@ -99,7 +115,7 @@ void ReportOutputDialog(const std::string& title, const std::string& fromDate,
                 break;
             }
         } else if (dialog.ExitCode == DialogExit::ExitKey && keys.size() == 1) {
-            int hot = HotKeyForLetter(keys[0]);
+            int hot = HotKeyForLetter(fields, keys[0]);
             if (hot != 0) StuffKeys(std::string(1, static_cast<char>(hot)));
         }
     }

@@ -15,9 +15,6 @@ constexpr int PageStep = 22;   // one line of the previous page stays in view
 constexpr int FirstTextRow = 2;
 constexpr int BottomRow = 25;
 
-// Ctrl with the sideways arrows (115 + scan codes 115 and 116).
-constexpr int CtrlLeftKey = 230, CtrlRightKey = 231;
-
 // Marker characters of the top and bottom lines.
 constexpr char UpMarker = 30, DownMarker = 31, LeftMarker = 17, RightMarker = 16;
 // Arrow characters of the key help.
@@ -117,10 +114,10 @@ void ViewReport(const std::string& name, int frameAttr, int textAttr) {
         case Key::Right:
             ++left;
             break;
-        case CtrlLeftKey:
+        case Key::CtrlLeft:
             left = 1;
             break;
-        case CtrlRightKey:
+        case Key::CtrlRight:
             left = width - 79;
             break;
         default:

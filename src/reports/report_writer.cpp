@@ -7,6 +7,7 @@
 #include "shell/config.h"
 #include "shell/fatal_error.h"
 #include "storage/dates.h"
+#include "toolkit/field_text.h"
 
 namespace oak {
 
@@ -25,28 +26,10 @@ int OpenHandle(const char* where) {
     return handle;
 }
 
-std::string WithoutTrailingBlanks(const std::string& s) {
-    std::size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 // The numeric value of the two characters after a "{", as the reports write
-// counts ("9}", "34"): leading blanks, an optional sign, then digits.
+// counts ("9}", "34").
 int RepeatCount(const std::string& text, std::size_t from) {
-    std::string digits = text.substr(from, 2);
-    std::size_t i = digits.find_first_not_of(' ');
-    if (i == std::string::npos) return 0;
-    int sign = 1;
-    if (digits[i] == '-' || digits[i] == '+') {
-        if (digits[i] == '-') sign = -1;
-        ++i;
-    }
-    int value = 0;
-    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') {
-        value = value * 10 + (digits[i] - '0');
-        ++i;
-    }
-    return sign * value;
+    return static_cast<int>(fieldtext::LeadingNumber(text.substr(from, 2)));
 }
 
 } // namespace
@@ -163,7 +146,7 @@ void PutReportHeading(const std::string& title, const std::string& underline) {
     ReportPut(-1, 1, " ");
     bool anyHeader = false;
     for (const std::string& header : ManagerConfig().StoreHeader) {
-        std::string line = WithoutTrailingBlanks(header);
+        std::string line = fieldtext::TrimRight(header);
         if (line.empty()) continue;
         ReportPut(-1, ReportCentred, line);
         anyHeader = true;

@@ -3,20 +3,13 @@
 #include <array>
 #include <string>
 
+#include "storage/directory_names.h"
+
 namespace oak {
 
 // Program identity.
 inline const std::string ProgramName = "Oakleaf";
 inline const std::string ProgramVersion = "6.07";
-
-// Working-directory names; a path is formed by plain concatenation (DataDir + "Manager.CFG").
-inline const std::string ChecksDir = "CHECKS\\";
-inline const std::string DataDir = "DATA\\";
-inline const std::string ReportsDir = "REPORTS\\";
-inline const std::string InvDir = "INV\\";
-inline const std::string BreadDir = "BREAD\\";
-inline const std::string BreadRecipeDir = "BREAD\\RECIPE\\";
-inline const std::string RecipeDir = "RECIPE\\"; // only as BreadDir + RecipeDir
 
 // The store's settings from DATA\Manager.CFG (every one starts at its default).
 struct ManagerSettings {

@@ -4,7 +4,7 @@
 #include "reports/report_output.h"
 #include "shell/memory_status.h"
 #include "shell/tip_of_day.h"
-#include "storage/dates.h"
+#include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/bread_types.h"
 #include "tables/table_maintenance.h"
@@ -103,13 +103,13 @@ void RunWeeklyReportFlow() {
     AskDate(".JOU", date, cancelled);
     if (cancelled != 0 || date == 0) return;
     MainMenu().Actions.WeeklyReport(date);
-    const std::string weekEnding = DateNumberText(date);
+    const std::string weekEnding = FormatPicture(date, Pictures::D6);
     ReportOutputDialog("Weekly Oakleaf Report", weekEnding, weekEnding);
 }
 
-// The date of a dated file name ("YYMMDD.JOU") as six digits.
+// The date of a dated file name ("YYMMDD.JOU") as the output dialog takes it.
 std::string FileDate(const std::string& name) {
-    return DateNumberText(RoundedValue(name.substr(0, 6)));
+    return FormatPicture(RoundedValue(name.substr(0, 6)), Pictures::D6);
 }
 
 void RunBreadUsageFlow(int id) {
@@ -155,6 +155,30 @@ void RunOpenScreen(int id, const std::function<void()>& screen) {
     if (!menu.ScreenSwitched) {
         SetItemChecked(id, false);
         menu.PendingCommand = 0;
+    }
+}
+
+// The help, tip and memory commands; false for any other id. 801 shows the
+// topic about the main menu, or inside a screen the one about screens.
+bool RunInformationCommand(int id, bool insideScreen) {
+    switch (id) {
+    case Command::HelpThisScreen:
+        ShowHelp(insideScreen ? 3 : 4);
+        return true;
+    case Command::HelpMenus:
+        ShowHelp(2);
+        return true;
+    case Command::HelpContents:
+        ShowHelp(1);
+        return true;
+    case Command::TipOfTheDay:
+        TipOfDay(TipsListForMenu);
+        return true;
+    case Command::MemoryStatus:
+        ShowMemoryStatus();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -208,20 +232,7 @@ void RunMainMenu() {
             menu.Actions.PostCounts();
             menu.OpenReportsNext = false;
             menu.OpenHelpNext = false;
-        } else if (id == Command::HelpThisScreen) {
-            ShowHelp(4);
-            AfterHelpCommand();
-        } else if (id == Command::HelpMenus) {
-            ShowHelp(2);
-            AfterHelpCommand();
-        } else if (id == Command::HelpContents) {
-            ShowHelp(1);
-            AfterHelpCommand();
-        } else if (id == Command::TipOfTheDay) {
-            TipOfDay(TipsListForMenu);
-            AfterHelpCommand();
-        } else if (id == Command::MemoryStatus) {
-            ShowMemoryStatus();
+        } else if (RunInformationCommand(id, false)) {
             AfterHelpCommand();
         } else {
             // Nothing to do here (0, or a command that needs an open screen).
@@ -236,6 +247,7 @@ void HandleScreenMenuKey(int key, int& result) {
     std::string keys(1, static_cast<char>(key));
     const int choice = RunMenu(menu.Header, menu.Items, keys);
     result = ScreenMenuResult::Stay;
+    if (RunInformationCommand(choice, true)) return;
 
     if (choice == Command::PrintListing || choice == Command::PostEntries) {
         result = choice;
@@ -269,16 +281,6 @@ void HandleScreenMenuKey(int key, int& result) {
             menu.Actions.PostCounts();
             result = ScreenMenuResult::Close;
         }
-    } else if (choice == Command::HelpThisScreen) {
-        ShowHelp(3);
-    } else if (choice == Command::HelpMenus) {
-        ShowHelp(2);
-    } else if (choice == Command::HelpContents) {
-        ShowHelp(1);
-    } else if (choice == Command::TipOfTheDay) {
-        TipOfDay(TipsListForMenu);
-    } else if (choice == Command::MemoryStatus) {
-        ShowMemoryStatus();
     } else if (choice == Command::Exit) {
         result = ScreenMenuResult::Close;
         menu.PendingCommand = Command::Exit;

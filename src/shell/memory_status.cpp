@@ -23,13 +23,16 @@ constexpr int TitleAttr = 0xF0;
 constexpr int FirstLineRow = 11;
 constexpr int LineCol = 25;
 constexpr int LabelWidth = 18;
-// A figure too large for its picture is shown in full; it still stays
-// inside the window's frame.
+// Room for a line inside the window's frame.
 constexpr int LineRoom = WindowCol + WindowWidth - 1 - LineCol;
+constexpr char PictureOverflow = '%';
 
+// A figure of a gigabyte or more does not fit its picture; it is shown in
+// full, without the overflow sign, and still ends inside the frame.
 void StatusLine(int row, const std::string& label, std::int64_t bytes) {
-    std::string line = std::string(LabelWidth - label.size(), ' ') + label +
-                       FormatPicture(static_cast<double>(bytes), Pictures::Grouped);
+    std::string figure = FormatPicture(static_cast<double>(bytes), Pictures::Grouped);
+    if (!figure.empty() && figure.front() == PictureOverflow) figure.erase(0, 1);
+    const std::string line = std::string(LabelWidth - label.size(), ' ') + label + figure;
     PrintAt(row, LineCol, line.substr(0, LineRoom));
 }
 

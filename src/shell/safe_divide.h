@@ -68,9 +68,21 @@ std::optional<divide_detail::Result<A, B>> Remainder(A a, B b) {
 // target = a / b, unless the statement is abandoned; returns whether it was assigned.
 // The quotient is converted with static_cast: a floating quotient given to an integer
 // target is truncated, so round it first (Quotient + std::lround) where that matters.
+// A floating quotient outside the range of an integer target is an overflow.
 template <Arithmetic T, Arithmetic A, Arithmetic B> bool Divide(A a, B b, T& target) {
     auto q = Quotient(a, b);
     if (!q) return false;
+    if constexpr (std::is_integral_v<T> &&
+                  std::is_floating_point_v<typename decltype(q)::value_type>) {
+        // The target takes the truncated quotient: it fits from -2^digits (0 when unsigned)
+        // up to 2^digits exclusive, limits that are exact as doubles.
+        const double whole = std::trunc(*q);
+        const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        const double lowest = std::is_signed_v<T> ? -limit : 0.0;
+        if (!(whole >= lowest && whole < limit)) {
+            throw std::overflow_error("quotient out of the range of its target");
+        }
+    }
     target = static_cast<T>(*q);
     return true;
 }

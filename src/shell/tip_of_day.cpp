@@ -14,8 +14,9 @@ namespace {
 constexpr int TipFieldId = 500;
 constexpr int MostTips = 50;
 
-// The counter file is opened directly, exclusively: a counter another program
-// holds at this moment is simply not advanced.
+// The counter file is opened directly, not through the retrying open, and
+// exclusively: the lock is how a start on another workstation at the same
+// moment is noticed. A counter held that way is not advanced.
 int AdvanceTipCounter(const std::string& counterFile, int tipCount) {
     dos::OpenRequest request;
     request.access = dos::Access::ReadWrite;
@@ -57,7 +58,6 @@ std::string NextTip(const std::string& baseName) {
 
 std::vector<std::string> WrapTip(const std::string& tip, int innerWidth) {
     std::vector<std::string> rows(1);
-    bool firstWord = true;
     std::size_t pos = 0;
     while (pos < tip.size()) {
         const std::size_t start = tip.find_first_not_of(' ', pos);
@@ -70,7 +70,7 @@ std::vector<std::string> WrapTip(const std::string& tip, int innerWidth) {
         const bool newRow = word.find('^') != std::string::npos;
         word.erase(std::remove(word.begin(), word.end(), '^'), word.end());
         std::string& row = rows.back();
-        if (newRow && !firstWord) {
+        if (newRow) {
             rows.push_back(word);
         } else if (row.empty()) {
             row = word;
@@ -79,7 +79,6 @@ std::vector<std::string> WrapTip(const std::string& tip, int innerWidth) {
         } else {
             rows.push_back(word);
         }
-        firstWord = false;
     }
     return rows;
 }

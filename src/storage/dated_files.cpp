@@ -1,17 +1,13 @@
 #include "storage/dated_files.h"
 
 #include "storage/dates.h"
+#include "storage/directory_names.h"
 
 namespace oak {
 
-namespace {
-// The journals' folder (the same name the shell keeps as ReportsDir).
-const std::string JournalFolder = "REPORTS\\";
-} // namespace
-
 void ListDatedFiles(std::vector<std::string>& display, std::vector<std::string>& names,
                     int& count) {
-    ListNewestFiles(JournalFolder + "??????" + ".JOU", names, count);
+    ListNewestFiles(ReportsDir + "??????" + ".JOU", names, count);
     display.assign(names.size(), std::string());
     for (int i = 1; i <= count; ++i) {
         auto& name = names[static_cast<std::size_t>(i)];

@@ -7,7 +7,6 @@
 #include "shell/config.h"
 #include "storage/data_files.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/keys.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 
@@ -149,12 +148,8 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     if (listIndex >= 1) dlg.Current = static_cast<std::uint8_t>(listIndex);
 
     ScreenMenuLink& menu = ScreenMenu();
-    // A list box hands Enter back as Ctrl-Tab.
-    const std::string listKeys = {static_cast<char>(Key::Ins), static_cast<char>(Key::Del),
-                                  static_cast<char>(Key::CtrlTab)};
     for (;;) {
         std::string keys = menu.Keys;
-        if (screen.ListActionKeys) keys += listKeys;
         RunDialog(dlg, fields, keys, table.Lines, table.Count);
         if (dlg.ExitCode == DialogExit::Changed) {
             const int id = dlg.Result;
@@ -169,17 +164,6 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
                 screen.OtherButton(id, dlg, fields, table);
         } else if (dlg.ExitCode == DialogExit::ExitKey && !keys.empty()) {
             const int key = static_cast<unsigned char>(keys[0]);
-            if (screen.ListActionKeys &&
-                listKeys.find(static_cast<char>(key)) != std::string::npos &&
-                menu.Keys.find(static_cast<char>(key)) == std::string::npos) {
-                if (key == Key::Ins && screen.AddButton != 0)
-                    AddLine(screen, dlg, fields, listIndex, table);
-                else if (key == Key::CtrlTab && screen.EditButton != 0)
-                    EditLine(screen, dlg, fields, listIndex, table);
-                else if (key == Key::Del && screen.DeleteButton != 0)
-                    DeleteLine(dlg, fields, listIndex, table);
-                continue;
-            }
             if (!menu.Handle) continue;
             int result = 0;
             menu.Handle(key, result);

@@ -11,8 +11,9 @@
 //
 // A maintenance screen is a MaintenanceScreen description run by
 // RunMaintenanceScreen: the list dialog runs in a loop with the main menu's
-// keys as extra exit keys; the add, edit and delete buttons (and Ins, Enter
-// on the list, Del) call the screen's editor and change the lines; a menu key
+// keys as extra exit keys; the add, edit and delete buttons call the screen's
+// editor and change the lines (Ins, Enter on the list and Del reach them
+// through hidden labels of the dialog that carry those keys); a menu key
 // goes to the main menu's HandleScreenMenuKey through ScreenMenu(), which
 // answers stay, print the listing (201), post (202) or close (9999). On close
 // the table is saved when an add, edit or delete was accepted.
@@ -23,7 +24,7 @@
 //     screen.DialogName = "SGroups.DLG";
 //     screen.ListId = 100;
 //     screen.Limit = 50;
-//     screen.AddButton = 101; screen.EditButton = 102; screen.DeleteButton = 103;
+//     screen.AddButton = 1; screen.EditButton = 2; screen.DeleteButton = 3;
 //     screen.Edit = [](std::string& line, bool adding) { ... RunTableEditor ... };
 //     screen.Save = [](const TableLines& t) { SaveFixedRecords(file, t, toRecord); };
 //     screen.PrintListing = [](const TableLines& t) { PrintTableListing(...); };
@@ -114,10 +115,6 @@ struct MaintenanceScreen {
     int EditButton = 0;
     int DeleteButton = 0;
     bool SelectAddedLine = false; // move the selection to a line just added
-    // Ins, Enter on the list and Del act as the add, edit and delete buttons
-    // (the Item menu sends these keys). Screens with entry fields turn it off,
-    // because these keys would end their edits.
-    bool ListActionKeys = true;
 
     // The editor: line in and out; true when the user accepted.
     std::function<bool(std::string& line, bool adding)> Edit;

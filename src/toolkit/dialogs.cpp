@@ -62,19 +62,19 @@ std::string NavigationKeys(const std::vector<DialogField>& fields, int count,
     return nav;
 }
 
+// A focused field hands key code k back to the dialog loop when it is one
+// of the navigation keys.
+bool HandBack(DialogHeader& header, std::string& key, int k) {
+    if (!TakeEndingKey(key, k)) return false;
+    header.ExitCode = DialogExit::ExitKey;
+    return true;
+}
+
 // Waits for one of the navigation keys on a field that has nothing to do.
 void WaitForNavigation(DialogHeader& header, std::string& key) {
-    if (key == "!") {
-        header.ExitCode = 0;
-        return;
-    }
-    for (;;) {
-        int k = GetKey();
-        if (HasKey(key, k)) {
-            header.ExitCode = 3;
-            key = KeyText(k);
-            return;
-        }
+    header.ExitCode = 0;
+    if (key == "!") return;
+    while (!HandBack(header, key, GetKey())) {
     }
 }
 
@@ -138,11 +138,7 @@ void RunButton(DialogHeader& header, const DialogField& field, std::string& key)
             header.ExitCode = 1;
             break;
         }
-        if (HasKey(key, k)) {
-            header.ExitCode = 3;
-            key = KeyText(k);
-            break;
-        }
+        if (HandBack(header, key, k)) break;
     }
     DrawButton(header, field, false);
 }
@@ -164,13 +160,13 @@ void DrawChoice(const DialogHeader& header, const DialogField& field, bool focus
 }
 
 // A focused check box or radio button handles its own keys before the
-// navigation keys.
+// navigation keys. "N" is one of them: a radio button swallows it without a
+// change, as reporting a choice would clear the rest of its group.
 void RunChoice(DialogHeader& header, DialogField& field, std::string& key) {
     const bool radio = field.Kind == FieldKind::RadioButton;
     DrawChoice(header, field, true);
     for (;;) {
         int k = key == "!" ? Key::Space : GetKey();
-        bool changed = true;
         if (k == Key::Space || k == Key::Enter) {
             if (radio)
                 field.Value = -1;
@@ -179,20 +175,16 @@ void RunChoice(DialogHeader& header, DialogField& field, std::string& key) {
             if (k == Key::Enter) StuffKeys(KeyText(Key::Tab));
         } else if (k == 'Y' || k == 'y') {
             field.Value = -1;
-        } else if (!radio && (k == 'N' || k == 'n')) {
+        } else if (k == 'N' || k == 'n') {
+            if (radio) continue;
             field.Value = 0;
+        } else if (HandBack(header, key, k)) {
+            break;
         } else {
-            changed = false;
+            continue;
         }
-        if (changed) {
-            header.ExitCode = radio ? 4 : 1;
-            break;
-        }
-        if (HasKey(key, k)) {
-            header.ExitCode = 3;
-            key = KeyText(k);
-            break;
-        }
+        header.ExitCode = radio ? DialogExit::RadioChosen : DialogExit::Changed;
+        break;
     }
     DrawChoice(header, field, false);
 }
@@ -332,7 +324,7 @@ void RunDialog(DialogHeader& header, std::vector<DialogField>& fields, std::stri
     }
     const std::string nav = NavigationKeys(fields, count, keys);
     if (header.Current < 1 || header.Current > count ||
-        !TakesFocus(fields[header.Current - 1].Kind))
+        fields[header.Current - 1].Kind < FieldKind::PushButton)
         NextField(header, fields, +1);
     // A pending key belongs to the visit that just ended: once the focus is
     // elsewhere it must not push the user out of the field on a later visit.

@@ -48,13 +48,9 @@ void EditLine(std::string& text, std::string& keys, int row, int col, int maxLen
     if (mode > EntryMode::WholeNumber || mode < 0) mode = EntryMode::Text;
     if (maxLen < 1) {
         // Nothing to edit: wait for a key that ends the edit.
-        for (;;) {
-            int key = GetKey();
-            if (HasKey(keys, key)) {
-                keys = KeyText(key);
-                return;
-            }
+        while (!TakeEndingKey(keys, GetKey())) {
         }
+        return;
     }
     int pos = mode == EntryMode::Digits ? 1 : std::min(ShownLength(text) + 1, maxLen);
     bool insert = false;
@@ -72,10 +68,7 @@ void EditLine(std::string& text, std::string& keys, int row, int col, int maxLen
                                   : (insert ? CursorShape::Insert : CursorShape::Overwrite));
         int key = GetKey();
         SetCursorShape(CursorShape::Hidden);
-        if (HasKey(keys, key)) {
-            keys = KeyText(key);
-            break;
-        }
+        if (TakeEndingKey(keys, key)) break;
         switch (key) {
         case Key::Home:
             pos = 1;
@@ -160,19 +153,19 @@ void EditDecimal(std::string& value, std::string& keys, int row, int col, int at
         if ((key == '.' || key == ' ') && !fracPart.empty()) {
             onInteger = !onInteger;
         } else if (key == '-') {
+            // A sign that does not fit is refused and the edit stays in its part.
             auto minus = intPart.find('-');
+            std::string signed_ = "-" + TrimLeft(intPart);
             if (minus != std::string::npos) {
                 intPart[minus] = ' ';
+                onInteger = true;
+            } else if (signed_.size() > intPart.size()) {
+                Tone(LowToneHertz, LowToneMilliseconds);
             } else {
-                std::string signed_ = "-" + TrimLeft(intPart);
-                if (signed_.size() > intPart.size()) {
-                    Tone(LowToneHertz, LowToneMilliseconds);
-                } else {
-                    auto leading = intPart.size() - TrimLeft(intPart).size();
-                    intPart = std::string(leading - 1, ' ') + signed_;
-                }
+                auto leading = intPart.size() - TrimLeft(intPart).size();
+                intPart = std::string(leading - 1, ' ') + signed_;
+                onInteger = true;
             }
-            onInteger = true;
             EntryFields().KeepWholeNumber = true;
         } else {
             keys = KeyText(key);

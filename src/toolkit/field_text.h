@@ -55,6 +55,14 @@ inline std::string KeyText(int code) {
     return std::string(1, static_cast<char>(code));
 }
 
+// When code is one of keys, keys becomes that one key (the key that ended an
+// edit, a list or a field) and the answer is true.
+inline bool TakeEndingKey(std::string& keys, int code) {
+    if (!HasKey(keys, code)) return false;
+    keys = KeyText(code);
+    return true;
+}
+
 inline int KeyCode(const std::string& key) {
     return key.empty() ? 0 : static_cast<unsigned char>(key[0]);
 }

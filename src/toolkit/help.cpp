@@ -22,9 +22,8 @@ constexpr int CloseButtonId = 9999;
 constexpr std::size_t TopicTitleLength = 25;
 constexpr int LineWidth = static_cast<int>(HelpLineWidth);
 
-// The window stack holds ten windows; help needs its dialog and the pop-up
-// of its topic list.
-constexpr int WindowStackSize = 10;
+// Help needs room on the window stack for its dialog and the pop-up of its
+// topic list.
 constexpr int WindowsHelpNeeds = 2;
 
 constexpr int LastPage = 5000;
@@ -160,7 +159,7 @@ void HelpTextView(DialogHeader& header, const DialogField& field,
 }
 
 void ShowHelp(int topicId) {
-    if (WindowCount() > WindowStackSize - WindowsHelpNeeds) {
+    if (Windows().capacity - WindowCount() < WindowsHelpNeeds) {
         Beep();
         return;
     }

@@ -50,6 +50,8 @@ void ListViewer(int row, int col, int rows, int width, const std::vector<std::st
                 std::string& keys, int count, int& sel, int normalAttr, int selAttr, int echoRow,
                 int echoCol, int& top) {
     std::string search;
+    // A field narrower than its frame leaves no room for the texts.
+    width = std::max(width, 0);
     if (top <= 0) top = 1;
     const bool drawOnly = keys == "DRAW ONLY";
     for (;;) {
@@ -84,10 +86,7 @@ void ListViewer(int row, int col, int rows, int width, const std::vector<std::st
         }
         int key = GetKey();
         SetCursorShape(CursorShape::Hidden);
-        if (HasKey(keys, key)) {
-            keys = KeyText(key);
-            return;
-        }
+        if (TakeEndingKey(keys, key)) return;
         switch (key) {
         case Key::Up:
             --sel;
@@ -175,10 +174,6 @@ void RunDropDown(DialogHeader& header, DialogField& field, const std::vector<std
     }
     int row = header.Row + field.Row, col = header.Col + field.Col;
     int sel = field.Value < 1 ? 1 : field.Value;
-    if (withFocus && key == "!") {
-        header.ExitCode = 0;
-        return;
-    }
     int popRows = std::max(std::min<int>(field.Height, listCount + 3), 3);
     int top = row + popRows > 26 ? row - popRows + 1 : row + 1;
     int scroll = 0;
@@ -188,17 +183,19 @@ void RunDropDown(DialogHeader& header, DialogField& field, const std::vector<std
         DrawClosedDropDown(row, col, field, lists, sel,
                            withFocus ? header.FocusAttr : header.DropAttr);
         if (!withFocus) break;
+        // Space, Enter, PgDn and any other character open the pop-up (a
+        // character starts its search); the navigation keys are tested after
+        // Space and Enter, before the rest.
         int k = GetKey();
-        if (k == Key::Space || k == Key::Enter || k == Key::PgDn) {
-            // open below
-        } else if (HasKey(key, k)) {
-            header.ExitCode = 3;
-            key = KeyText(k);
-            break;
-        } else if (k >= 32 && k <= 127) {
-            StuffKeys(KeyText(k));
-        } else {
-            continue;
+        if (k != Key::Space && k != Key::Enter) {
+            if (TakeEndingKey(key, k)) {
+                header.ExitCode = 3;
+                break;
+            }
+            if (k >= 32 && k <= 127)
+                StuffKeys(KeyText(k));
+            else if (k != Key::PgDn)
+                continue;
         }
 
         OpenWindow(top, col, popRows - 1, field.Width, 4, header.DropAttr, false);

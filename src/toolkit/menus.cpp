@@ -28,7 +28,8 @@ void LoadMenu(const std::string& name, MenuHeader& header, std::vector<MenuItem>
 int MenuItemFlag(std::vector<MenuItem>& items, int id, int bit, bool set, int value) {
     for (MenuItem& item : items) {
         if (item.Id != id) continue;
-        std::uint8_t mask = static_cast<std::uint8_t>(1u << (bit & 7));
+        // Flags has bits 0 to 7; any other bit number is never set.
+        std::uint8_t mask = bit >= 0 && bit < 8 ? static_cast<std::uint8_t>(1u << bit) : 0;
         if (!set) return (item.Flags & mask) ? 1 : 0;
         if (value != 0)
             item.Flags |= mask;

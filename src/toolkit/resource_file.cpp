@@ -11,12 +11,6 @@ const std::string_view ResourceFileHeader("Swift Panel Resource\x1a    ", 25);
 
 namespace {
 
-constexpr std::size_t ListPieceSize = 8000;
-constexpr std::size_t MenuTextWidth = 30;
-constexpr std::size_t DialogTitleWidth = 30;
-constexpr std::size_t FieldTextWidth = 40;
-constexpr std::size_t HelpTitleWidth = 25;
-
 std::uint8_t Byte(std::string_view bytes, std::size_t at) {
     return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0;
 }
@@ -277,12 +271,12 @@ void FindResource(const std::string& name, int& fileNo, std::int32_t& size) {
     }
     const std::int32_t position = Int32(directory, numbers);
     const std::int32_t length = Int32(directory, numbers + 4);
-    if (length <= 0) {
+    if (length == 0) {
         dos::Close(handle);
         return;
     }
     const std::int64_t fileSize = dos::Size(handle);
-    if (position < 0 || std::int64_t{position} + length > fileSize) {
+    if (position < 0 || length < 0 || std::int64_t{position} + length > fileSize) {
         dos::Close(handle);
         Damaged(Resources().ResourceFileName + ": entry " + name + " at " +
                 std::to_string(position) + " of " + std::to_string(length) +

@@ -15,6 +15,12 @@ constexpr std::size_t MenuItemSize = 36;
 constexpr std::size_t DialogHeaderSize = 59;
 constexpr std::size_t DialogFieldSize = 60;
 constexpr std::size_t HelpTopicEntrySize = 31;
+// Widths of the text fields of the records, and the piece size of list reads.
+constexpr std::size_t MenuTextWidth = 30;
+constexpr std::size_t DialogTitleWidth = 30;
+constexpr std::size_t FieldTextWidth = 40;
+constexpr std::size_t HelpTitleWidth = 25;
+constexpr std::size_t ListPieceSize = 8000;
 
 struct MenuHeader {
     std::uint8_t Row = 0, Col = 0, Width = 0, ItemCount = 0;
@@ -92,8 +98,9 @@ bool OpenResourceFile(const std::string& name);
 // than 0, the file is open under fileNo (a dos_files handle) and positioned at
 // the entry's first byte; the caller reads the entry and closes the file.
 // Size 0: no such entry, and the file is closed. An entry whose position or
-// size lies outside the file, or a directory that runs past the end of the
-// file, is fatal ("Damaged Resource File!", the details name the fault).
+// size lies outside the file (a negative size included), or a directory that
+// runs past the end of the file, is fatal ("Damaged Resource File!", the
+// details name the fault).
 void FindResource(const std::string& name, int& fileNo, std::int32_t& size);
 
 // An entry found in the resource file: its bytes, read whole.

@@ -5,21 +5,13 @@
 namespace oak {
 namespace {
 
-bool OnScreen(int row, int col) {
-    return row >= 1 && row <= ScreenRows && col >= 1 && col <= ScreenCols;
-}
-
-int Offset(int row, int col) {
-    return (row - 1) * ScreenCols * 2 + (col - 1) * 2;
-}
-
 // Cells outside the screen are not drawn: callers keep boxes inside, and a
 // shadow or text that runs over the edge is cut there.
 void SetCell(int row, int col, int charCode, int attr) {
     if (!OnScreen(row, col)) return;
     auto& video = Screen().video;
-    video[Offset(row, col)] = static_cast<std::uint8_t>(charCode);
-    video[Offset(row, col) + 1] = static_cast<std::uint8_t>(attr);
+    video[CellOffset(row, col)] = static_cast<std::uint8_t>(charCode);
+    video[CellOffset(row, col) + 1] = static_cast<std::uint8_t>(attr);
 }
 
 void PrintIn(int row, int col, const std::string& text, int attr) {
@@ -57,12 +49,20 @@ std::uint8_t* VideoMemory() {
     return Screen().video.data();
 }
 
+bool OnScreen(int row, int col) {
+    return row >= 1 && row <= ScreenRows && col >= 1 && col <= ScreenCols;
+}
+
+int CellOffset(int row, int col) {
+    return (row - 1) * ScreenCols * 2 + (col - 1) * 2;
+}
+
 int CellChar(int row, int col) {
-    return OnScreen(row, col) ? Screen().video[Offset(row, col)] : 0;
+    return OnScreen(row, col) ? Screen().video[CellOffset(row, col)] : 0;
 }
 
 int CellAttr(int row, int col) {
-    return OnScreen(row, col) ? Screen().video[Offset(row, col) + 1] : 0;
+    return OnScreen(row, col) ? Screen().video[CellOffset(row, col) + 1] : 0;
 }
 
 void SetCharWidth(int dots, int /*keepClock: the terminal has no dot clock*/) {

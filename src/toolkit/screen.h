@@ -16,6 +16,9 @@ constexpr int ScreenCols = 80;
 constexpr int VideoBytes = ScreenRows * ScreenCols * 2;
 
 std::uint8_t* VideoMemory();
+bool OnScreen(int row, int col);
+// Offset of the cell's character byte in the video memory; its attribute follows.
+int CellOffset(int row, int col);
 int CellChar(int row, int col);
 int CellAttr(int row, int col);
 

@@ -85,6 +85,25 @@ void RequireFields(const std::vector<DialogField>& fields, std::size_t records,
     if (!complete) FatalWithMessage("Missing Dialog Resource!");
 }
 
+// One turn of a date dialog. Enter in a list comes back as Ctrl-Tab and moves
+// the focus on; the accept and cancel buttons end the dialog (true) with
+// cancelled set for them.
+bool DateDialogTurn(DialogHeader& header, std::vector<DialogField>& fields,
+                    const std::vector<std::string>& items, int count, int& cancelled) {
+    std::string keys(1, static_cast<char>(Key::CtrlTab));
+    RunDialog(header, fields, keys, items, count);
+    if (header.ExitCode == DialogExit::ExitKey) NextField(header, fields, +1);
+    if (header.ExitCode != DialogExit::Changed) return false;
+    if (header.Result == AcceptButtonId) {
+        cancelled = 0;
+    } else if (header.Result == CancelButtonId) {
+        cancelled = -1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void AskText(int maxLen, const std::string& title, std::string& text, std::int16_t& number,
@@ -157,18 +176,7 @@ void AskDate(const std::string& ext, std::int32_t& date, int& cancelled) {
     DialogField& list = FieldById(fields, DateListId);
     list.Value = static_cast<std::int16_t>(count);
 
-    for (;;) {
-        std::string keys(1, static_cast<char>(Key::CtrlTab));
-        RunDialog(header, fields, keys, items, count);
-        if (header.ExitCode == DialogExit::Changed && header.Result == AcceptButtonId) {
-            cancelled = 0;
-            break;
-        }
-        if (header.ExitCode == DialogExit::Changed && header.Result == CancelButtonId) {
-            cancelled = -1;
-            break;
-        }
-        if (header.ExitCode == DialogExit::ExitKey) NextField(header, fields, +1);
+    while (!DateDialogTurn(header, fields, items, count, cancelled)) {
     }
     if (cancelled == 0) {
         const int chosen = list.Value;
@@ -193,18 +201,7 @@ void AskDateRange(int& cancelled, int helpTopic, int& fromIdx, int& toIdx,
     header.HelpTopic = static_cast<std::int16_t>(helpTopic);
 
     bool toFollowedFrom = false;
-    for (;;) {
-        std::string keys(1, static_cast<char>(Key::CtrlTab));
-        RunDialog(header, fields, keys, items, count);
-        if (header.ExitCode == DialogExit::Changed && header.Result == AcceptButtonId) {
-            cancelled = 0;
-            break;
-        }
-        if (header.ExitCode == DialogExit::Changed && header.Result == CancelButtonId) {
-            cancelled = -1;
-            break;
-        }
-        if (header.ExitCode == DialogExit::ExitKey) NextField(header, fields, +1);
+    while (!DateDialogTurn(header, fields, items, count, cancelled)) {
         // The "to" list starts at the chosen "from" date the first time it
         // asks for its items after the "from" choice left the newest date.
         if (header.ExitCode == DialogExit::WantsItems && header.Result == ToListId &&

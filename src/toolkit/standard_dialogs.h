@@ -8,7 +8,8 @@ namespace oak {
 
 // The standard dialogs of the resource file ("E-Text.DLG", "YesNo.DLG",
 // "Date.DLG", "Dates.DLG"). Each opens its window and closes it before it
-// returns; a missing entry is fatal.
+// returns; a missing entry, or one without the fields the dialog relies on,
+// is fatal ("Missing Dialog Resource!").
 
 // Asks for a text of at most maxLen characters, or with numeric set for a
 // whole number (number in and out). Esc acts like Enter.

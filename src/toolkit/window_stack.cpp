@@ -18,14 +18,9 @@ Geometry GeometryOf(const std::string& entry) {
     return {at(0), at(1), at(2), at(3), at(4)};
 }
 
-bool OnScreen(int row, int col) {
-    return row >= 1 && row <= ScreenRows && col >= 1 && col <= ScreenCols;
-}
-
 void SetAttrAt(int row, int col, int attr) {
     if (OnScreen(row, col))
-        VideoMemory()[(row - 1) * ScreenCols * 2 + (col - 1) * 2 + 1] =
-            static_cast<std::uint8_t>(attr);
+        VideoMemory()[CellOffset(row, col) + 1] = static_cast<std::uint8_t>(attr);
 }
 
 // Cells of the saved rectangle that lie off the screen are kept as blanks and
@@ -50,7 +45,7 @@ void RestoreRect(const std::string& saved, int row, int col, int height, int wid
         for (int c = col; c < col + width; ++c, i += 2) {
             if (i + 1 >= saved.size()) return;
             if (!OnScreen(r, c)) continue;
-            int at = (r - 1) * ScreenCols * 2 + (c - 1) * 2;
+            int at = CellOffset(r, c);
             video[at] = static_cast<std::uint8_t>(saved[i]);
             video[at + 1] = static_cast<std::uint8_t>(saved[i + 1]);
         }

@@ -107,6 +107,19 @@ TEST_F(PrinterJobTest, MissingSpoolerIsAMessage) {
     EXPECT_NE(message.find("No print spooler"), std::string::npos) << message;
 }
 
+// Empty and relative PATH entries would find a program in the store folder.
+TEST_F(PrinterJobTest, SpoolerIsNotLookedUpInTheWorkingDirectory) {
+    RecordingSpooler("lp");
+    fs::copy_file(folder_ / "bin" / "lp", folder_ / "lp");
+    for (const std::string& path :
+         {std::string(""), std::string(":"), std::string("bin"), std::string(".:bin")}) {
+        ::setenv("PATH", path.c_str(), 1);
+        std::string message = SendPrintJob("LPT1", Job);
+        EXPECT_NE(message.find("No print spooler"), std::string::npos) << '"' << path << '"';
+        EXPECT_FALSE(fs::exists(folder_ / "job")) << '"' << path << '"';
+    }
+}
+
 TEST_F(PrinterJobTest, FailingSpoolerIsAMessage) {
     FakeSpooler("lp", "/bin/cat > /dev/null\nexit 3\n");
     std::string message = SendPrintJob("LPT2", Job);

@@ -40,6 +40,24 @@ TEST(Process, FreeDataSpaceIsWhatCanStillBeAllocated) {
     const std::int64_t free = FreeDataSpace();
     EXPECT_GT(free, 1024 * 1024);
     EXPECT_LT(free, std::int64_t(1) << 50);
+    EXPECT_LE(free, MemoryFigureLimit); // fits the 32-bit figure of the memory window
+    EXPECT_LE(FreeStackSpace(), MemoryFigureLimit);
+}
+
+TEST(Process, MemoryFiguresStayWithinThirtyTwoBits) {
+    struct Case {
+        std::int64_t bytes;
+        std::int64_t figure;
+    } cases[] = {
+        {0, 0},
+        {-4096, 0},
+        {1024, 1024},
+        {2147483647, 2147483647},
+        {2147483648, 2147483647},
+        {23355920384, 2147483647}, // a machine with 23 GB free
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MemoryFigure(c.bytes), c.figure) << c.bytes;
 }
 
 } // namespace

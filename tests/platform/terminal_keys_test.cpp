@@ -76,7 +76,13 @@ TEST(TerminalKeys, RawByteSequencesDecodeToPcKeys) {
         // Extended keyboard reports (modifyOtherKeys and CSI u).
         {"\x1b[13;5u", {CharKey(13, true)}},
         {"\x1b[27;5;13~", {CharKey(13, true)}},
-        {"\x1b[9;5u", {CharKey(9, true)}},
+        // Ctrl-Tab is the extended key (code 158), not Ctrl held with 9.
+        {"\x1b[9;5u", {ScanKey(148)}},
+        {"\x1b[27;5;9~", {ScanKey(148)}},
+        {"\x1b[27;3;9~", {ScanKey(165)}},
+        {"\x1b[27;5;8~", {CharKey(8, true)}},
+        {"\x1b[1000000;3u", {}},
+        {"\x1b€", {}},
         {"\x1b[127;5u", {CharKey(8, true)}},
         {"\x1b[114;3u", {ScanKey(19)}},
         {"\x1b[9;2u", {ShiftTab}},

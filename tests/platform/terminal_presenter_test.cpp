@@ -1,4 +1,9 @@
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
+#include <langinfo.h>
 
 #include "platform/terminal_presenter.h"
 
@@ -30,6 +35,20 @@ TEST(TerminalPresenter, PcColoursSwapBlueAndRedAgainstTerminalColours) {
     const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     for (int pc = 0; pc < 16; ++pc)
         EXPECT_EQ(AnsiColour(pc), ansi[pc]) << pc;
+}
+
+// Only the character category follows the environment: number formatting
+// keeps the C locale's decimal point in files and reports.
+TEST(TerminalPresenter, TheScreenLocaleChangesOnlyTheCharacterSet) {
+    for (const char* environment : {"C.UTF-8", "C", "no_such_locale"}) {
+        setenv("LC_ALL", environment, 1);
+        SelectCharacterLocale();
+        EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8") << environment;
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C") << environment;
+        EXPECT_STREQ(std::setlocale(LC_TIME, nullptr), "C") << environment;
+        std::setlocale(LC_ALL, "C");
+    }
+    unsetenv("LC_ALL");
 }
 
 } // namespace

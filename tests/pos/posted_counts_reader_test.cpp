@@ -82,7 +82,15 @@ TEST_F(PostedCountsReader, MissingFileOpensNothing) {
     EXPECT_EQ(ReadBreadDayChunk(), "");
     OpenBreadDay("");
     EXPECT_EQ(BreadDayFile().fileNo, 0);
+    // A pattern matches an existing file but names none to open.
+    fixtures::WritePostedCounts(store.Path(), "240106",
+                                fixtures::PostedRecords({{1, 1, 0, 0, 0, 0}}));
+    for (const char* pattern : {"*.BRD", "??????.BRD"}) {
+        OpenBreadDay(pattern);
+        EXPECT_EQ(BreadDayFile().fileNo, 0) << pattern;
+    }
     EXPECT_EQ(OpenFileList(), "");
+    EXPECT_FALSE(store.Exists("BREAD/*.BRD"));
 }
 
 TEST_F(PostedCountsReader, KeepsItsOwnFileBesideAJournal) {

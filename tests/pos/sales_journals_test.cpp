@@ -247,6 +247,23 @@ TEST_F(SalesJournals, ForEachRecordVisitsWholeRecordsInFileOrder) {
     EXPECT_EQ(visited, 1200);
 }
 
+TEST_F(SalesJournals, WildcardNamesVisitNothingAndLeaveTheOpenJournal) {
+    Write("240105", fixtures::Journal().Ticket().Item(12, 495));
+    Write("240106", fixtures::Journal().Ticket().Item(13, 495));
+    OpenJournal("240105.JOU");
+    ASSERT_NE(Journals().fileNo, 0);
+    for (std::string name : {"*.JOU", "??????.JOU", "24010?.JOU"}) {
+        int visited = 0;
+        ForEachJournalRecord(name, [&](const JournalRecord&) { ++visited; });
+        EXPECT_EQ(visited, 0) << name;
+        std::vector<std::int32_t> sold(2000, 0);
+        AddJournalPluSales(sold, name);
+        EXPECT_EQ(sold[12] + sold[13], 0) << name;
+    }
+    EXPECT_NE(OpenFileList().find("REPORTS\\240105.JOU"), std::string::npos);
+    EXPECT_EQ(ReadJournalChunk().size(), 28u);
+}
+
 TEST(JournalName, SixDigitsWithLeadingZeros) {
     EXPECT_EQ(JournalName(101), "000101.JOU");
     EXPECT_EQ(JournalName(240105), "240105.JOU");

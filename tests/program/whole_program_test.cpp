@@ -129,5 +129,31 @@ TEST_F(WholeProgramTest, LeavingTheBreadScreenUnchangedWritesNoFile) {
     EXPECT_FALSE(store.Exists("BREAD/Breads.DAT"));
 }
 
+TEST_F(WholeProgramTest, EscAndF10ReachTheMenuAndBreadTypesAgainReopensTheSavedScreen) {
+    setenv("TIPS", "1", 1);
+    screen.Press(Key::Left, Key::Left, Key::Enter); // Tables, Bread Types
+    screen.Press(Key::Down, Key::Down, Key::AltE, Key::CtrlHome);
+    screen.Keys("Rye");
+    screen.Press(Key::AltO);
+    // Esc reaches the menu bar; Enter opens Bread, Right twice Tables, Enter Bread Types.
+    screen.Press(Key::Esc, Key::Enter, Key::Right, Key::Right, Key::Enter);
+    // The screen opened again starts on bread 1: Down edits bread 2.
+    screen.Press(Key::Down, Key::AltE, Key::AltC);
+    // F10 reaches the menu bar (the program could not end otherwise): Left, eXit.
+    screen.Press(Key::F10, Key::Left, Key::Enter);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+
+    const int named = WaitShowing("Rye");
+    ASSERT_GE(named, 0);
+    const int menu = WaitShowing("Meat Sales Groups", named);
+    ASSERT_GT(menu, named);
+    const int editor = WaitShowing("Edit Bread Type", menu);
+    ASSERT_GT(editor, menu);
+    EXPECT_NE(screen.Presenter().ScreensAtKeyWaits()[editor].find("Bread number:   2"),
+              std::string::npos);
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), fixtures::BreadTypesBytes({{3, "Rye"}}));
+}
+
 } // namespace
 } // namespace oak

@@ -23,8 +23,6 @@ namespace {
 
 using test::ReportStore;
 
-constexpr int CtrlLeft = 230, CtrlRight = 231;
-
 std::string Numbered(int n) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "L%03d", n);
@@ -140,14 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"ExactlyTwentyThreeLines", 23, 80, {Key::Down, Key::End}, 1, 1},
         ViewCase{"TwentyFourLines", 24, 80, {Key::Down, Key::Down}, 2, 1},
         ViewCase{"OtherKeyOnlyRedraws", 100, 80, {Key::Down, 'x', Key::F1}, 2, 1},
-        ViewCase{"NarrowReportNeverScrollsSideways", 30, 80, {Key::Right, CtrlRight}, 1, 1},
+        ViewCase{"NarrowReportNeverScrollsSideways", 30, 80, {Key::Right, Key::CtrlRight}, 1, 1},
         ViewCase{"WideRight", 30, 136, {Key::Right, Key::Right}, 1, 3},
-        ViewCase{"WideCtrlRight", 30, 136, {CtrlRight}, 1, 57},
-        ViewCase{"WideRightStopsAtEdge", 30, 136, {CtrlRight, Key::Right}, 1, 57},
-        ViewCase{"WideCtrlLeft", 30, 136, {CtrlRight, CtrlLeft}, 1, 1},
+        ViewCase{"WideCtrlRight", 30, 136, {Key::CtrlRight}, 1, 57},
+        ViewCase{"WideRightStopsAtEdge", 30, 136, {Key::CtrlRight, Key::Right}, 1, 57},
+        ViewCase{"WideCtrlLeft", 30, 136, {Key::CtrlRight, Key::CtrlLeft}, 1, 1},
         ViewCase{"WideLeftAtStart", 30, 136, {Key::Left}, 1, 1},
-        ViewCase{"WideLeftFromEdge", 30, 136, {CtrlRight, Key::Left}, 1, 56}),
-    [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+        ViewCase{"WideLeftFromEdge", 30, 136, {Key::CtrlRight, Key::Left}, 1, 56}),
+    test::CaseName());
 
 TEST_F(ViewerTest, LongReportMarkersFollowThePosition) {
     BuildReport(100, 80);
@@ -190,7 +188,7 @@ TEST_F(ViewerTest, ShortReportLeavesRowsBelowItBlank) {
 
 TEST_F(ViewerTest, WideReportScrollsSidewaysWithItsMarkers) {
     BuildReport(30, 136);
-    Press(Key::Right, CtrlRight, Key::Esc);
+    Press(Key::Right, Key::CtrlRight, Key::Esc);
     ViewReport(ReportFileName, ViewerFrameAttr, ViewerTextAttr);
     const auto& screens = screen.Presenter().ScreensAtKeyWaits();
     ASSERT_EQ(screens.size(), 3u);
@@ -301,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x1b\x45"},
         PrintCase{"EmptyCodesAreTheDefaults", 61, 136, 60, "", "", "", "\x0f", "\x12", "\x0c"},
         PrintCase{"ReportOfExactPagesBreaksAfterTheLast", 40, 80, 20, "", "", "#", "", "", "#"}),
-    [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(PrintTest, PageLengthBelowOneBecomesFiftyForTheCallerToo) {
     BuildReport(120, 80);
@@ -345,19 +343,12 @@ TEST_F(PrintTest, PrinterThatCannotTakeTheJobIsAWarning) {
     EXPECT_EQ(WindowCount(), 0);
 }
 
-struct CodesCase {
-    std::string list;
-    std::string bytes;
-};
-
-void PrintTo(const CodesCase& c, std::ostream* os) {
-    *os << '"' << c.list << '"';
-}
+using CodesCase = test::TextCase;
 
 class PrinterCodesTest : public ::testing::TestWithParam<CodesCase> {};
 
 TEST_P(PrinterCodesTest, TurnsTheListIntoCharacters) {
-    EXPECT_EQ(PrinterCodes(GetParam().list), GetParam().bytes);
+    EXPECT_EQ(PrinterCodes(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PrinterCodesTest,
@@ -368,19 +359,12 @@ INSTANTIATE_TEST_SUITE_P(Lists, PrinterCodesTest,
 
 // ---- Text export ----------------------------------------------------------------
 
-struct CleanCase {
-    std::string typed;
-    std::string cleaned;
-};
-
-void PrintTo(const CleanCase& c, std::ostream* os) {
-    *os << '"' << c.typed << '"';
-}
+using CleanCase = test::TextCase;
 
 class CleanExportNameTest : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleanExportNameTest, DropsTheListedCharacters) {
-    EXPECT_EQ(CleanExportName(GetParam().typed), GetParam().cleaned);
+    EXPECT_EQ(CleanExportName(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CleanExportNameTest,
@@ -482,19 +466,26 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExportOverwriteTest,
                          ::testing::Values(OverwriteCase{"Yes", "y", true},
                                            OverwriteCase{"No", "n", false},
                                            OverwriteCase{"Esc", "\x1b", false}),
-                         [](const ::testing::TestParamInfo<OverwriteCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::CaseName());
 
-TEST_F(ExportTest, NameInAMissingFolderIsAWarningNotTheEnd) {
+class ExportUnusableNameTest : public ExportTest,
+                               public ::testing::WithParamInterface<std::string> {};
+
+// A name in a missing folder, or the name of a folder, cannot take the text: a
+// warning, not the end of the program or an endless retry.
+TEST_P(ExportUnusableNameTest, IsAWarningNotTheEnd) {
     BuildReport(2, 80);
-    TypeName("NOFOLDER\\x.txt");
+    TypeName(GetParam());
     Press(Key::Enter);
     ExportReportText();
-    EXPECT_NE(ScreensSoFar().find("Cannot create NOFOLDER\\x.txt"), std::string::npos);
+    EXPECT_NE(ScreensSoFar().find("Cannot create " + GetParam()), std::string::npos);
     EXPECT_FALSE(store.Exists("NOFOLDER"));
     EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, ExportUnusableNameTest,
+                         ::testing::Values("NOFOLDER\\x.txt", "REPORTS", "bread"));
 
 TEST_F(ExportTest, TheReportFileItselfIsRefused) {
     BuildReport(2, 80);
@@ -555,7 +546,7 @@ TEST_F(OutputDialogTest, PrintsWithThePrinterSettingsOfManagerCfg) {
 TEST_F(OutputDialogTest, LetterVViewsAndTheDialogRunsAgain) {
     BuildReport(30, 136);
     Keys("V");
-    Press(CtrlRight, Key::Esc);
+    Press(Key::CtrlRight, Key::Esc);
     Keys("c");
     ReportOutputDialog("Weekly Recap Report", "", "");
     const auto& screens = screen.Presenter().ScreensAtKeyWaits();
@@ -579,11 +570,39 @@ TEST_F(OutputDialogTest, LetterFSavesAsText) {
     EXPECT_EQ(screen.KeysLeft(), 0u);
 }
 
-TEST_F(OutputDialogTest, OnlyTheCloseButtonLeaves) {
-    BuildReport(3, 80);
-    Keys("e");
-    EXPECT_TRUE(test::RunUntilScriptEnds([] { ReportOutputDialog("Bread Types", "", ""); }));
+struct LeaveCase {
+    const char* name;
+    std::vector<int> keys;
+    bool leaves;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class OutputDialogLeaveTest : public OutputDialogTest,
+                              public ::testing::WithParamInterface<LeaveCase> {};
+
+// E (exit) and C (close) both press the leave button; other letters do nothing.
+TEST_P(OutputDialogLeaveTest, LeaveLetters) {
+    BuildReport(3, 80);
+    for (int key : GetParam().keys)
+        Press(key);
+    bool ranOut = test::RunUntilScriptEnds([] { ReportOutputDialog("Bread Types", "", ""); });
+    EXPECT_EQ(ranOut, !GetParam().leaves);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    if (GetParam().leaves) {
+        EXPECT_EQ(WindowCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, OutputDialogLeaveTest,
+    ::testing::Values(LeaveCase{"LowerE", {'e'}, true}, LeaveCase{"UpperE", {'E'}, true},
+                      LeaveCase{"LowerC", {'c'}, true}, LeaveCase{"UpperC", {'C'}, true},
+                      LeaveCase{"AltC", {Key::AltC}, true}, LeaveCase{"OtherLetter", {'x'}, false},
+                      LeaveCase{"Esc", {Key::Esc}, false}),
+    test::CaseName());
 
 TEST_F(OutputDialogTest, AltKeysPressTheButtonsToo) {
     ManagerConfig().PrinterDevice = "REPORTS\\alt.prn";

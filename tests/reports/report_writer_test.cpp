@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    {{31, std::string(20, '-')}},
                    51}),
-    [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(ReportPut, LinesBeforeAndAfterAPutStayBlankOrIntact) {
     ReportStore store;
@@ -182,19 +182,12 @@ TEST(ReportPut, WithoutAnOpenReportIsARunTimeError) {
     EXPECT_THROW(ReportPut(1, 1, "x"), RunTimeError);
 }
 
-struct RepeatCase {
-    std::string text;
-    std::string expanded;
-};
-
-void PrintTo(const RepeatCase& c, std::ostream* os) {
-    *os << '"' << c.text << '"';
-}
+using RepeatCase = test::TextCase;
 
 class ExpandRepeatsTest : public ::testing::TestWithParam<RepeatCase> {};
 
 TEST_P(ExpandRepeatsTest, Expands) {
-    EXPECT_EQ(ExpandRepeats(GetParam().text), GetParam().expanded);
+    EXPECT_EQ(ExpandRepeats(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,6 +62,14 @@ protected:
         ScreenMenu().Reset();
     }
 
+    // A fresh main loop over the title screen, for the next run of a test.
+    void RestartMenu(const CommandActions& actions = ProgramCommands()) {
+        MainMenu().Reset();
+        MainMenu().Actions = actions;
+        while (WindowCount() > 1)
+            CloseWindow();
+    }
+
     // From the start (Reports menu open): Tables, Bread Types.
     void OpenBreadTypes() { screen.Press(Key::Left, Key::Left, Key::Enter); }
 
@@ -90,9 +98,7 @@ TEST_F(MainMenuTest, WithoutTipsTheTipOfTheDayComesFirstThenTheReportsMenu) {
     EXPECT_FALSE(Shows("Weekly Report"));
     EXPECT_EQ(store.Read("Oak-TIPS.TIP"), "\x01");
 
-    MainMenu().Reset();
-    while (WindowCount() > 1)
-        CloseWindow();
+    RestartMenu();
     screen.Press(Key::AltC);
     EXPECT_TRUE(test::RunUntilScriptEnds(RunMainMenu));
     EXPECT_FALSE(Shows("Did you know"));
@@ -123,10 +129,7 @@ TEST_F(MainMenuTest, HelpCommandsShowTheirTopicAndReopenTheHelpMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        MainMenu().Reset();
-        MainMenu().OpenReportsNext = true;
-        while (WindowCount() > 1)
-            CloseWindow();
+        RestartMenu();
         for (int key : c.keys)
             screen.Press(key);
         EXPECT_TRUE(test::RunUntilScriptEnds(RunMainMenu));
@@ -230,9 +233,7 @@ TEST_F(MainMenuTest, BreadUsageReportsRunOverTheChosenRangeThenTheOutputDialog) 
     const std::vector<Case> cases = {{1, "Unposted Bread Usage Report"}, {2, "Bread Usage Report"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        MainMenu().Reset();
-        while (WindowCount() > 1)
-            CloseWindow();
+        RestartMenu();
         std::vector<std::string> calls;
         auto record = [&](const std::vector<std::string>& names, int from, int to) {
             calls.push_back(names[from].substr(0, 6) + "-" + names[to].substr(0, 6));
@@ -247,6 +248,45 @@ TEST_F(MainMenuTest, BreadUsageReportsRunOverTheChosenRangeThenTheOutputDialog) 
         EXPECT_EQ(calls, std::vector<std::string>{"261221-261221"});
         EXPECT_TRUE(Shows(c.title));
         EXPECT_TRUE(Shows("Dec 21, 2026 -- Dec 21, 2026"));
+    }
+}
+
+TEST_F(MainMenuTest, DatesOfTheFirstYearsOfTheCenturyReachTheOutputDialog) {
+    struct Case {
+        std::string day; // the one journal of the store
+        std::string title;
+        std::vector<int> keys; // from the open Reports menu to the output dialog
+        std::string dates;
+    };
+    const std::vector<Case> cases = {
+        {"000102",
+         "Weekly Oakleaf Report",
+         {Key::Enter, Key::AltO},
+         "Jan 02, 2000 -- Jan 02, 2000"},
+        {"050101",
+         "Unposted Bread Usage Report",
+         {Key::Down, Key::Enter, Key::AltK},
+         "Jan 01, 2005 -- Jan 01, 2005"},
+        {"000102",
+         "Bread Usage Report",
+         {Key::Down, Key::Down, Key::Enter, Key::AltK},
+         "Jan 02, 2000 -- Jan 02, 2000"},
+    };
+    CommandActions actions;
+    actions.WeeklyReport = [](std::int32_t) {};
+    actions.UnpostedBreadUsageReport = [](const std::vector<std::string>&, int, int) {};
+    actions.BreadUsageReport = [](const std::vector<std::string>&, int, int) {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        RestartMenu(actions);
+        for (const char* day : {"000102", "050101"})
+            store.Remove(std::string("REPORTS/") + day + ".JOU");
+        fixtures::WriteJournal(store.Path(), c.day, fixtures::Journal().Ticket());
+        for (int key : c.keys)
+            screen.Press(key);
+        EXPECT_TRUE(test::RunUntilScriptEnds(RunMainMenu));
+        EXPECT_TRUE(Shows(c.title));
+        EXPECT_TRUE(Shows(c.dates));
     }
 }
 
@@ -299,6 +339,51 @@ TEST_F(MainMenuTest, ScreenClosedByItsOwnButtonReturnsToTheMenu) {
     EXPECT_TRUE(test::RunUntilScriptEnds(RunMainMenu));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(MainMenu().PendingCommand, 0);
+}
+
+TEST_F(MainMenuTest, ScreenSwitchedToAndClosedByItsOwnButtonLosesItsCheckMark) {
+    int runs = 0;
+    MainMenu().Actions.Screens[601] = [&] {
+        if (++runs > 3) throw std::runtime_error("screen reopened without a command");
+    };
+    OpenBreadTypes();
+    // From inside: Tables, Meat Sales Groups; that screen closes at once.
+    screen.Press(Key::AltT, Key::Down, Key::Down, Key::Enter);
+    EXPECT_TRUE(test::RunUntilScriptEnds(RunMainMenu));
+    EXPECT_EQ(breadScreenRuns, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(Checked(601));
+    EXPECT_FALSE(Checked(608));
+    EXPECT_EQ(MainMenu().PendingCommand, 0);
+}
+
+// A screen leaves the listing and item commands on; chosen with no screen open
+// they do nothing and the menu runs again.
+TEST_F(MainMenuTest, ScreenCommandsChosenWithNoScreenOpenDoNothing) {
+    struct Case {
+        std::string label;
+        std::vector<int> keys; // from the bar with Bread highlighted
+    };
+    const std::vector<Case> cases = {
+        {"Item, Add", {Key::Right, Key::Right, Key::Right, Key::Enter, Key::Enter}},
+        {"Item, Delete", {Key::Right, Key::Right, Key::Right, Key::Enter, Key::Up, Key::Enter}},
+        {"Reports, Table Listing",
+         {Key::Right, Key::Right, Key::Right, Key::Right, Key::Enter, Key::Up, Key::Enter}},
+    };
+    CommandActions actions;
+    actions.Screens[601] = [] {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RestartMenu(actions);
+        // Tables, Meat Sales Groups, which closes at once.
+        screen.Press(Key::Left, Key::Left, Key::Down, Key::Down, Key::Enter);
+        for (int key : c.keys)
+            screen.Press(key);
+        EXPECT_TRUE(test::RunUntilScriptEnds(RunMainMenu));
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+        EXPECT_EQ(MainMenu().PendingCommand, 0);
+        EXPECT_EQ(CurrentStates(), (ItemStates{true, false, true, true, true}));
+    }
 }
 
 TEST_F(MainMenuTest, ItemCommandsQueueTheKeysOfTheScreenList) {

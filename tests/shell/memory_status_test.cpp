@@ -48,12 +48,17 @@ TEST_F(MemoryStatus, ShowsTheDriversFreeMemoryInBytesWithCommas) {
     struct Case {
         std::int32_t capacityKB;
         std::int32_t allocateKB;
-        std::string largest;
+        std::string largest; // from column 43 on
         std::string total;
     };
-    for (const Case& c :
-         {Case{1024, 0, "  1,048,576", "  1,048,576"}, Case{65536, 0, " 67,108,864", " 67,108,864"},
-          Case{1024, 125, "    920,576", "    920,576"}}) {
+    // Figures of a gigabyte and more are wider than their picture: they are
+    // shown in full, without the picture's overflow sign.
+    for (const Case& c : {Case{1024, 0, "  1,048,576 ", "  1,048,576 "},
+                          Case{65536, 0, " 67,108,864 ", " 67,108,864 "},
+                          Case{1024, 125, "    920,576 ", "    920,576 "},
+                          Case{976562, 0, "999,999,488 ", "999,999,488 "},
+                          Case{2000000, 0, "2,048,000,000 ", "2,048,000,000 "},
+                          Case{2000000, 125, "2,047,872,000 ", "2,047,872,000 "}}) {
         ExtendedMemory().Reset();
         Start(true, c.capacityKB);
         if (c.allocateKB > 0) {
@@ -62,8 +67,10 @@ TEST_F(MemoryStatus, ShowsTheDriversFreeMemoryInBytesWithCommas) {
         screen.Presenter().ClearScript();
         Press(Key::Enter);
         ShowMemoryStatus();
-        EXPECT_EQ(Shown(13, 43, 11), c.largest) << c.capacityKB;
-        EXPECT_EQ(Shown(14, 43, 11), c.total) << c.capacityKB;
+        EXPECT_EQ(Shown(13, 43, static_cast<int>(c.largest.size())), c.largest) << c.capacityKB;
+        EXPECT_EQ(Shown(14, 43, static_cast<int>(c.total.size())), c.total) << c.capacityKB;
+        // The frame stays in place at the right.
+        EXPECT_EQ(screen.Presenter().ShownChar(13, 59), 212) << c.capacityKB;
     }
 }
 
@@ -86,9 +93,9 @@ TEST_F(MemoryStatus, DrawsItsWindowWithTheProgramsFigures) {
     // Labels right-aligned in 18 columns from column 25, figures after them.
     EXPECT_EQ(Shown(11, 25, 18), "       Data space:");
     EXPECT_EQ(Shown(12, 25, 18), "       Free Stack:");
-    const std::regex figure(R"( *[1-9][0-9]{0,2}(,[0-9]{3})*|%[0-9,]+)");
-    EXPECT_TRUE(std::regex_match(Shown(11, 43, 11), figure)) << Shown(11, 43, 11);
-    EXPECT_TRUE(std::regex_match(Shown(12, 43, 11), figure)) << Shown(12, 43, 11);
+    const std::regex figure(R"( *[1-9][0-9]{0,2}(,[0-9]{3})* *)");
+    EXPECT_TRUE(std::regex_match(Shown(11, 43, 16), figure)) << Shown(11, 43, 16);
+    EXPECT_TRUE(std::regex_match(Shown(12, 43, 16), figure)) << Shown(12, 43, 16);
     // One key closes the window and the screen comes back.
     EXPECT_EQ(screen.KeysLeft(), 1u);
     EXPECT_EQ(WindowCount(), 0);

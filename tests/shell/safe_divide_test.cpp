@@ -55,5 +55,36 @@ TEST(SafeDivide, AQuotientThatDoesNotFitIsAnOverflow) {
     EXPECT_EQ(Quotient(std::int16_t(-32768), std::int16_t(-1)), 32768); // int16 operands promote
 }
 
+TEST(SafeDivide, AFloatingQuotientMustFitAnIntegerTarget) {
+    struct Case {
+        double a, b;
+        bool fits;
+        std::int32_t value;
+    } cases[] = {
+        {2147483647.9, 1.0, true, 2147483647},
+        {-2147483648.9, 1.0, true, -2147483647 - 1},
+        {2147483648.0, 1.0, false, 0},
+        {-2147483649.0, 1.0, false, 0},
+        {1e30, 1.0, false, 0},
+        {-7.5, 2.0, true, -3},
+    };
+    for (const Case& c : cases) {
+        std::int32_t target = 99;
+        if (c.fits) {
+            EXPECT_TRUE(Divide(c.a, c.b, target)) << c.a;
+            EXPECT_EQ(target, c.value) << c.a;
+        } else {
+            EXPECT_THROW(Divide(c.a, c.b, target), std::overflow_error) << c.a;
+            EXPECT_EQ(target, 99) << c.a;
+        }
+    }
+    std::int16_t small = 0;
+    EXPECT_THROW(Divide(70000, 2.0, small), std::overflow_error);
+    std::uint8_t byte = 1;
+    EXPECT_THROW(Divide(-3.0, 1.0, byte), std::overflow_error);
+    EXPECT_TRUE(Divide(510.0, 2, byte));
+    EXPECT_EQ(byte, 255);
+}
+
 } // namespace
 } // namespace oak

@@ -5,13 +5,24 @@
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
+#include "pos/posted_counts_reader.h"
+#include "pos/sales_journals.h"
+#include "reports/report_writer.h"
 #include "shell/config.h"
 #include "shell/extended_memory.h"
 #include "shell/fatal_error.h"
+#include "shell/main_menu.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "tables/bread_types.h"
+#include "tables/table_maintenance.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/entry_fields.h"
 #include "toolkit/keys.h"
+#include "toolkit/list_fields.h"
+#include "toolkit/menus.h"
+#include "toolkit/resource_file.h"
 #include "toolkit/screen.h"
 
 namespace oak {
@@ -185,6 +196,52 @@ TEST(Startup, TheTitleScreen) {
     EXPECT_EQ(screen.AttrAt(12, 40), 0x8F);
     RefreshScreen();
     EXPECT_TRUE(screen.Presenter().LastFrame().redefined.test(225));
+}
+
+// Every program-wide state object a test may leave behind is back at its start in the
+// next test's store.
+TEST(TempStoreReset, EachStoreStartsFromAFreshProgramState) {
+    {
+        TempStore first;
+        OpenDataFile("DATA\\Left.DAT", "BW");
+        Journals().fileNo = 3;
+        BreadDayFile().fileNo = 4;
+        ReportWriter().ReportWidth = 132;
+        Fatal().ErrorDetails = "left over";
+        Config().DataVersion = "6.00";
+        ExtendedMemory().XmsBlocksInUse = 2;
+        Resources().HelpTitle = "left over";
+        Screen().textAttr = 0x4F;
+        Windows().WindowCount = 3;
+        Keyboard().StuffedKeys = "\r";
+        Menus().MenuDepth = 2;
+        Dialogs().CustomFieldKey = "\t";
+        ListFields().SkipBlankItems = true;
+        EntryFields().KeepWholeNumber = true;
+        MainMenu().PendingCommand = 608;
+        ScreenMenu().Keys = "\x1B";
+        BreadTypesData().Table.Append("left over");
+    }
+    TempStore next;
+    EXPECT_EQ(OpenFileList(), "");
+    EXPECT_TRUE(DataFiles().handles.empty());
+    EXPECT_EQ(Journals().fileNo, 0);
+    EXPECT_EQ(BreadDayFile().fileNo, 0);
+    EXPECT_EQ(ReportWriter().ReportWidth, 0);
+    EXPECT_EQ(Fatal().ErrorDetails, "");
+    EXPECT_EQ(Config().DataVersion, "");
+    EXPECT_EQ(ExtendedMemory().XmsBlocksInUse, 0);
+    EXPECT_EQ(Resources().HelpTitle, "");
+    EXPECT_EQ(Screen().textAttr, ScreenState{}.textAttr);
+    EXPECT_EQ(Windows().WindowCount, 0);
+    EXPECT_EQ(Keyboard().StuffedKeys, "");
+    EXPECT_EQ(Menus().MenuDepth, 0);
+    EXPECT_EQ(Dialogs().CustomFieldKey, "");
+    EXPECT_FALSE(ListFields().SkipBlankItems);
+    EXPECT_FALSE(EntryFields().KeepWholeNumber);
+    EXPECT_EQ(MainMenu().PendingCommand, 0);
+    EXPECT_EQ(ScreenMenu().Keys, "");
+    EXPECT_EQ(BreadTypesData().Table.Count, 0);
 }
 
 } // namespace

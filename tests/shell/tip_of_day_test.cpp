@@ -149,7 +149,7 @@ TEST(WrapTipTest, WordsFillRowsAndCaretWordsStartNewRows) {
         {"abc defgh", 8, {"abc", "defgh"}},
         {"First ^Second line", 40, {"First", "Second line"}},
         {"Keep sec^tion", 40, {"Keep", "section"}},
-        {"^Title first", 40, {"Title first"}},
+        {"^Title first", 40, {"", "Title first"}},
         {"Para one. ^ ^Para two.", 40, {"Para one.", "", "Para two."}},
         {"", 10, {""}},
         {"enormousword x", 4, {"enormousword", "x"}},

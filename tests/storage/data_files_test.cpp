@@ -1,5 +1,8 @@
 #include "storage/data_files.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "shell/fatal_error.h"
@@ -165,13 +168,27 @@ TEST(OpenDataFile, OtherFailuresAreFatalWithTheirNumbers) {
     }
 }
 
-TEST(OpenDataFile, ALockedFileIsWaitedOutWithTheRetryWindowFromTheSeventhTry) {
+// A store file held open by another process, as a second workstation would; the waits of
+// the retry loop take no time and can let the lock go.
+class SharedFile : public ::testing::Test {
+protected:
     TempStore store;
     HeadlessScreen screen;
     ScopedTestClock clock;
-    store.Write("DATA/Manager.CFG", "1,\"x\"\r\n");
-    LockHolder other("DATA\\Manager.CFG", true);
-    ASSERT_TRUE(other.Holding());
+    std::unique_ptr<LockHolder> other;
+
+    // Writes dosName with contents and has the other process lock it.
+    void HeldByAnother(const std::string& dosName, const std::string& contents, bool exclusive) {
+        std::string relative = dosName;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        store.Write(relative, contents);
+        other = std::make_unique<LockHolder>(dosName, exclusive);
+        ASSERT_TRUE(other->Holding());
+    }
+};
+
+TEST_F(SharedFile, ALockedFileIsWaitedOutWithTheRetryWindowFromTheSeventhTry) {
+    HeldByAnother("DATA\\Manager.CFG", "1,\"x\"\r\n", true);
 
     const int windowsBefore = WindowCount();
     std::vector<std::string> middleRows; // row 12 while each wait lasts
@@ -183,7 +200,7 @@ TEST(OpenDataFile, ALockedFileIsWaitedOutWithTheRetryWindowFromTheSeventhTry) {
         textAttrs.push_back(screen.AttrAt(12, 25));
         shownRows.push_back(screen.Presenter().ShownLine(12));
         windowsDuringWait.push_back(WindowCount());
-        if (middleRows.size() == 9) other.Release();
+        if (middleRows.size() == 9) other->Release();
     };
     const int fileNo = OpenDataFile("DATA\\Manager.CFG", "I");
     EXPECT_EQ(fileNo, 1);
@@ -207,40 +224,47 @@ TEST(OpenDataFile, ALockedFileIsWaitedOutWithTheRetryWindowFromTheSeventhTry) {
     CloseDataFile(fileNo);
 }
 
-TEST(OpenDataFile, ReadersDoNotWaitForReadersButWritersDo) {
-    TempStore store;
-    HeadlessScreen screen;
-    ScopedTestClock clock;
-    store.Write("DATA/T.DAT", "abc");
-    LockHolder reader("DATA\\T.DAT", false);
-    ASSERT_TRUE(reader.Holding());
+TEST_F(SharedFile, ReadersDoNotWaitForReadersButWritersDo) {
+    HeldByAnother("DATA\\T.DAT", "abc", false);
     const int r = OpenDataFile("DATA\\T.DAT", "BR");
     EXPECT_TRUE(clock->sleeps.empty());
     CloseDataFile(r);
     clock->onSleep = [&](int) {
-        if (clock->sleeps.size() == 2) reader.Release();
+        if (clock->sleeps.size() == 2) other->Release();
     };
     const int w = OpenDataFile("DATA\\T.DAT", "BW");
     EXPECT_EQ(clock->sleeps.size(), 2u);
     CloseDataFile(w);
 }
 
-TEST(OpenDataFile, WithEveryWindowInUseTheWaitLeavesTheOpenWindowsAlone) {
-    TempStore store;
-    HeadlessScreen screen;
-    ScopedTestClock clock;
+TEST_F(SharedFile, OutputEmptiesAFileOnlyOnceTheOtherReaderHasLetGo) {
+    HeldByAnother("DATA\\Deposit.~MP", "1,\"kept while read\"\r\n", false);
+    std::vector<std::string> duringWaits;
+    clock->onSleep = [&](int) {
+        duringWaits.push_back(store.Read("DATA/Deposit.~MP"));
+        if (duringWaits.size() == 3) other->Release();
+    };
+    const int fileNo = OpenDataFile("DATA\\Deposit.~MP", "O");
+    EXPECT_EQ(duringWaits, std::vector<std::string>(3, "1,\"kept while read\"\r\n"));
+    EXPECT_EQ(store.Read("DATA/Deposit.~MP"), "");
+    CloseDataFile(fileNo);
+}
+
+TEST_F(SharedFile, WithEveryWindowInUseTheWaitLeavesTheOpenWindowsAlone) {
     InitWindowStack(10);
     for (int i = 0; i < 10; ++i)
         OpenWindow(1 + i, 1, 3, 20, 0, 0x17, false);
     ASSERT_EQ(WindowCount(), 10);
-    store.Write("DATA/T.DAT", "x");
-    LockHolder other("DATA\\T.DAT", true);
-    ASSERT_TRUE(other.Holding());
+    HeldByAnother("DATA\\T.DAT", "x", true);
+    const std::string before = screen.ScreenText();
+    std::vector<std::string> duringWaits;
     clock->onSleep = [&](int) {
-        if (clock->sleeps.size() == 8) other.Release();
+        duringWaits.push_back(screen.ScreenText());
+        if (clock->sleeps.size() == 8) other->Release();
     };
     CloseDataFile(OpenDataFile("DATA\\T.DAT", "BR"));
     EXPECT_EQ(clock->sleeps.size(), 8u);
+    EXPECT_EQ(duringWaits, std::vector<std::string>(8, before)); // no text over the top window
     EXPECT_EQ(WindowCount(), 10);
 }
 

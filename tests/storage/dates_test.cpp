@@ -93,7 +93,8 @@ TEST(FormatTime12, MorningNoonAndEvening) {
     const TextCase cases[] = {{"0930", " 9:30am"},     {"0000", "12:00am"}, {"1200", "12:00pm"},
                               {"1745", " 5:45pm"},     {"2359", "11:59pm"}, {"1159", "11:59am"},
                               {"12:30:45", "12:30pm"}, {" 930", " 9:30am"}, {"00:05:00", "12:05am"},
-                              {"13:00:59", " 1:00pm"}, {"0100", " 1:00am"}};
+                              {"13:00:59", " 1:00pm"}, {"0100", " 1:00am"}, {"930", " 9:30am"},
+                              {"5", "12:05am"}};
     for (const auto& c : cases) {
         EXPECT_EQ(FormatTime12(c.in), c.out) << "[" << c.in << "]";
         EXPECT_EQ(FormatTime12(c.in).size(), 7u);
@@ -150,6 +151,10 @@ TEST(DaySerial, DamagedTextsGiveAnAnswer) {
         EXPECT_EQ(name.size(), 3u) << text;
         EXPECT_NE(std::string("SunMonTueWedThuFriSat").find(name), std::string::npos) << text;
         EXPECT_EQ(FormatLongDate(text), "Invalid Date") << text;
+    }
+    // A value no date number can hold counts as 0, like a text that is no number.
+    for (std::string text : {"9E9999", "1E+300", "-1E300", "ABCDEF"}) {
+        EXPECT_EQ(DaySerial(text), DaySerial("000000")) << text;
     }
 }
 

@@ -42,9 +42,10 @@
 namespace oak::test {
 
 // The keyboard event that makes GetKey return code (1-255): codes 28-30 are
-// Ctrl with Backspace, Tab and Enter; codes 128 and up that are extended keys
-// in the key table (F1 174, Up 187, ...) become their scan codes; other codes
-// are typed characters.
+// Ctrl with Backspace, Tab and Enter; the moved codes (Ctrl-Up, Ctrl-Down,
+// Ctrl-Ins, Ctrl-Del, Ctrl-Tab, Alt-Tab) their high scan codes; every other
+// code from 130 up the extended key 115 + scan (F1 174, Up 187, and Ctrl-F7
+// and Ctrl-F8 with their effect); lower codes are typed characters.
 KeyEvent EventForKeyCode(int code);
 
 class HeadlessScreen {

@@ -2,7 +2,8 @@
 
 // A temporary store folder for tests: created (with the child directories the program
 // requires, unless asked not to), made the current directory for the test, removed
-// afterwards. The program's state objects are reset on the way in and out.
+// afterwards. Every program-wide state object is reset on the way in and out, so no test
+// leaks state into the next.
 //
 //   oak::test::TempStore store;                      // DATA, REPORTS, BREAD\RECIPE, ...
 //   store.Write("DATA/Manager.CFG", "14,\"0\"\r\n");
@@ -34,7 +35,7 @@ public:
     void MakeDir(const std::string& relative) const;
     void Remove(const std::string& relative) const;
 
-    // Resets the program-wide state objects to their start.
+    // Resets every program-wide state object to its start (open files closed).
     static void ResetProgramState();
 
 private:

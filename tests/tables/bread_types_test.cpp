@@ -200,8 +200,8 @@ TEST_F(BreadTypesTest, NameLongerThanTheFieldIsCutToTwenty) {
     RunBreadTypesScreen();
     const std::string bytes = store.Read(BreadsFile);
     ASSERT_EQ(bytes.size(), 400u);
-    EXPECT_EQ(bytes.substr(0, 19), "A very long bread n");
-    EXPECT_NE(bytes[19], ' ');
+    // The entry holds 20 characters; typing on at its end replaces the last one.
+    EXPECT_EQ(bytes.substr(0, 20), "A very long bread nd");
     EXPECT_EQ(bytes.substr(20), std::string(380, ' '));
 }
 
@@ -237,24 +237,28 @@ TEST_F(BreadTypesTest, EditorReturnsTheTypedNameOrCancels) {
     struct Case {
         std::vector<int> keys;
         std::string typed;
+        int leave; // the key that ends the editor
         int result;
         std::string line;
     };
     const std::vector<Case> cases = {
-        {{Key::CtrlHome}, "Bagel", 0, Name("Bagel")},
-        {{Key::End}, "s", 0, Name("Rolls")},
-        {{Key::CtrlHome}, "Bagel", -1, BreadTypeLine("Roll", 9)},
+        {{Key::CtrlHome}, "Bagel", Key::AltO, 0, Name("Bagel")},
+        {{Key::End}, "s", Key::AltO, 0, Name("Rolls")},
+        {{Key::CtrlHome}, "Bagel", Key::AltC, -1, BreadTypeLine("Roll", 9)},
+        {{Key::CtrlHome}, "Bagel", Key::Esc, -1, BreadTypeLine("Roll", 9)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
         std::string line = BreadTypeLine("Roll", 9);
         int result = 99;
         for (int key : c.keys)
             screen.Press(key);
         screen.Keys(c.typed);
-        screen.Press(c.result == 0 ? Key::AltO : Key::AltC);
+        screen.Press(c.leave);
         EditBreadType(line, result);
         EXPECT_EQ(result, c.result) << c.typed;
         EXPECT_EQ(line, c.line) << c.typed;
+        EXPECT_EQ(screen.KeysLeft(), 0u);
     }
 }
 

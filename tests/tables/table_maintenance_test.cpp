@@ -124,6 +124,9 @@ dialog "T-List.DLG"
   button   id=103 at=6,36 width=10 text="|Delete" key=Alt-D
   button   id=104 at=8,36 width=10 text="|Other" key=Alt-O
   button   id=9999 at=12,36 width=10 text="|Close" key=Alt-C
+  label    id=101 at=1,1 width=0 key=Ins
+  label    id=102 at=1,1 width=0 key=Ctrl-Tab
+  label    id=103 at=1,1 width=0 key=Del
 end
 
 dialog "E-T.DLG"
@@ -263,6 +266,42 @@ TEST_F(MaintenanceScreenTest, EditorGetsACopyOfTheSelectedLine) {
     screen.Press(Key::Down, Key::Down, Key::AltE, Key::AltN, Key::AltA, Key::AltN, Key::AltC);
     RunMaintenanceScreen(definition, table);
     EXPECT_EQ(edits, (std::vector<std::string>{"edit:three", "add:"}));
+}
+
+TEST_F(MaintenanceScreenTest, DeleteRedrawsTheListAndKeepsTheSelectionOnALine) {
+    struct Case {
+        std::string label;
+        std::vector<int> keys; // ending with the edit button, whose editor is cancelled
+        std::vector<std::string> edits;
+        std::vector<std::string> shown, gone;
+    };
+    const std::vector<Case> cases = {
+        {"first line", {Key::AltD, Key::AltE}, {"edit:two"}, {"two", "three"}, {"one"}},
+        {"last line", {Key::End, Key::AltD, Key::AltE}, {"edit:two"}, {"one", "two"}, {"three"}},
+        {"every line",
+         {Key::AltD, Key::AltD, Key::AltD, Key::AltE},
+         {},
+         {},
+         {"one", "two", "three"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        table.Clear(4);
+        for (const char* line : {"one", "two", "three"})
+            table.Append(line);
+        edits.clear();
+        for (int key : c.keys)
+            screen.Press(key);
+        screen.Press(Key::AltN);
+        EXPECT_TRUE(test::RunUntilScriptEnds([&] { RunMaintenanceScreen(definition, table); }));
+        EXPECT_EQ(edits, c.edits);
+        for (const std::string& text : c.shown)
+            EXPECT_NE(screen.Find(text).first, 0) << text;
+        for (const std::string& text : c.gone)
+            EXPECT_EQ(screen.Find(text).first, 0) << text;
+        while (WindowCount() > 0)
+            CloseWindow();
+    }
 }
 
 TEST_F(MaintenanceScreenTest, AddedLineIsSelectedWhenTheScreenSaysSo) {

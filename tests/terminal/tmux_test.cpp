@@ -1,5 +1,8 @@
-// Runs oak-keyprobe inside a detached tmux session of 80 x 25, types keys
-// with send-keys and reads the screen back with capture-pane.
+// Runs oak-keyprobe and the program itself inside a detached tmux session of
+// 80 x 25, types keys with send-keys and reads the screen back with
+// capture-pane. Every test has its own tmux server on a private socket, and
+// every wait polls the screen for what it expects, so that tests can run side
+// by side on a slow machine.
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +16,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "platform/terminal_presenter.h"
+#include "shell/startup.h"
 
 namespace oak {
 namespace {
@@ -37,10 +44,10 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-// Waits (up to a generous limit) until condition holds; the result says
-// whether it did.
+// Waits (up to a generous limit, 30 seconds) until condition holds; the
+// result says whether it did.
 bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
@@ -94,7 +101,7 @@ public:
     void Type(const std::string& line) const { Run("send-keys -t t -l " + Quote(line)); }
     void Press(const std::string& key) const { Run("send-keys -t t " + key); }
     std::string Screen() const { return Output("capture-pane -t t -p"); }
-    std::string ColourScreen() const { return Output("capture-pane -t t -p -e"); }
+    std::string ColourScreen() const { return Output("capture-pane -t t -p -e -N"); }
     std::string Format(const std::string& format) const {
         std::string value = Output("display-message -t t -p " + Quote(format));
         while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
@@ -161,20 +168,22 @@ std::vector<std::vector<ColouredCell>> ColouredCells(const std::string& screen) 
                 if (params.empty()) params.push_back(0);
                 for (std::size_t k = 0; k < params.size(); ++k) {
                     int p = params[k];
+                    // SGR normal colours from base, bright ones from base + 60,
+                    // the default at base + 9.
+                    auto colour = [p](int& target, int base) {
+                        if (p >= base && p <= base + 7)
+                            target = p - base;
+                        else if (p >= base + 60 && p <= base + 67)
+                            target = p - base - 60 + 8;
+                        else if (p == base + 9)
+                            target = -1;
+                        else
+                            return false;
+                        return true;
+                    };
                     if (p == 0) {
                         fg = bg = -1;
-                    } else if (p >= 30 && p <= 37) {
-                        fg = p - 30;
-                    } else if (p >= 90 && p <= 97) {
-                        fg = p - 90 + 8;
-                    } else if (p == 39) {
-                        fg = -1;
-                    } else if (p >= 40 && p <= 47) {
-                        bg = p - 40;
-                    } else if (p >= 100 && p <= 107) {
-                        bg = p - 100 + 8;
-                    } else if (p == 49) {
-                        bg = -1;
+                    } else if (colour(fg, 30) || colour(bg, 40)) {
                     } else if ((p == 38 || p == 48) && k + 2 < params.size() &&
                                params[k + 1] == 5) {
                         (p == 38 ? fg : bg) = params[k + 2];
@@ -193,31 +202,97 @@ std::vector<std::vector<ColouredCell>> ColouredCells(const std::string& screen) 
     return rows;
 }
 
-class KeyprobeInTmux : public ::testing::Test {
+// The cell at (row, col) counted from 1; an empty cell where the capture
+// has none.
+template <typename Cell> Cell CellAt(const std::vector<std::vector<Cell>>& rows, int row, int col) {
+    if (row < 1 || col < 1 || static_cast<std::size_t>(row) > rows.size()) return Cell{};
+    const auto& cells = rows[static_cast<std::size_t>(row) - 1];
+    return static_cast<std::size_t>(col) > cells.size() ? Cell{}
+                                                        : cells[static_cast<std::size_t>(col) - 1];
+}
+
+// The colours of a cell as capture-pane reports them (ANSI numbering).
+using Colours = std::pair<int, int>;
+Colours ColoursAt(const std::vector<std::vector<ColouredCell>>& rows, int row, int col) {
+    ColouredCell cell = CellAt(rows, row, col);
+    return {cell.fg, cell.bg};
+}
+
+// A shell in tmux that starts programs and checks the terminal after them.
+class InTmux : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-        ASSERT_TRUE(fs::exists(ProbePath())) << ProbePath() << " is not built";
         tmux = std::make_unique<Tmux>();
         if (!tmux->Started())
             GTEST_SKIP() << "tmux cannot start a session here (no pseudo-terminals?)";
         ASSERT_TRUE(tmux->ScreenHas("$"));
     }
 
-    // Starts the probe from the shell, its process id written to a file.
-    void StartProbe(const std::string& options = "", const std::string& term = "tmux-256color") {
+    // Runs script (shell commands ending in exec of the program) with the
+    // given TERM, the program's process id written to a file, and waits
+    // until the screen shows ready.
+    void Start(const std::string& script, const std::string& ready,
+               const std::string& term = "tmux-256color") {
         std::string pid = Quote(tmux->File("pid").string());
-        tmux->Type("clear; TERM=" + term + " sh -c 'echo $$ > " + pid + "; exec " + ProbePath() +
-                   " " + options + "'");
+        tmux->Type("clear; TERM=" + term + " sh -c " + Quote("echo $$ > " + pid + "; " + script));
         tmux->Press("Enter");
-        keys = 0;
-        ASSERT_TRUE(tmux->ScreenHas("Key 0: -")) << tmux->Screen();
+        ASSERT_TRUE(tmux->ScreenHas(ready)) << tmux->Screen();
         pid_ = ReadFile(tmux->File("pid"));
         while (!pid_.empty() && pid_.back() == '\n')
             pid_.pop_back();
     }
 
-    // The code the probe shows for the next key.
+    void Signal(const char* signal) const {
+        ASSERT_FALSE(pid_.empty());
+        std::string kill = std::string("kill -") + signal + " " + pid_;
+        ASSERT_EQ(std::system(kill.c_str()), 0);
+    }
+
+    // Once the program has ended, the shell records the terminal modes and
+    // says DONE, which it can only do when the terminal takes lines again.
+    // Before that, cat records a typed line with a Ctrl-Tab in it: with the
+    // extended key reports switched off again, tmux sends nothing for it.
+    void ExpectTerminalRestored(const std::string& goneText) {
+        ASSERT_TRUE(WaitFor([&] { return tmux->Format("#{alternate_on}") == "0"; }));
+        tmux->Type("cat -v > " + Quote(tmux->File("typed").string()));
+        tmux->Press("Enter");
+        tmux->Press("C-Tab");
+        tmux->Type("x");
+        tmux->Press("Enter");
+        tmux->Press("C-d");
+        std::string stty = Quote(tmux->File("stty").string());
+        tmux->Type("stty -a > " + stty + "; echo DO''NE");
+        tmux->Press("Enter");
+        ASSERT_TRUE(tmux->ScreenHas("DONE")) << tmux->Screen();
+        EXPECT_EQ(ReadFile(tmux->File("typed")), "x\n");
+        std::string modes = ReadFile(tmux->File("stty"));
+        EXPECT_NE(modes.find(" echo "), std::string::npos) << modes << tmux->Screen();
+        EXPECT_NE(modes.find(" icanon "), std::string::npos) << modes;
+        EXPECT_NE(modes.find(" icrnl "), std::string::npos) << modes;
+        EXPECT_EQ(tmux->Format("#{cursor_flag}"), "1");
+        EXPECT_EQ(tmux->Format("#{alternate_on}"), "0");
+        EXPECT_EQ(tmux->Screen().find(goneText), std::string::npos);
+    }
+
+    std::unique_ptr<Tmux> tmux;
+    std::string pid_;
+};
+
+class KeyprobeInTmux : public InTmux {
+protected:
+    void SetUp() override {
+        InTmux::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(fs::exists(ProbePath())) << ProbePath() << " is not built";
+    }
+
+    void StartProbe(const std::string& options = "", const std::string& term = "tmux-256color") {
+        keys = 0;
+        Start("exec " + ProbePath() + " " + options, "Key 0: -", term);
+    }
+
+    // The code the probe shows for the next key, -1 when none shows.
     int CodeOf(const std::string& key, bool literal = false) {
         ++keys;
         if (literal)
@@ -230,25 +305,8 @@ protected:
         return std::atoi(screen.c_str() + screen.find(label) + label.size());
     }
 
-    // Once the probe has ended, the shell records the terminal modes and says
-    // DONE, which it can only do when the terminal takes lines again.
-    void ExpectTerminalRestored() {
-        ASSERT_TRUE(WaitFor([&] { return tmux->Format("#{alternate_on}") == "0"; }));
-        std::string stty = Quote(tmux->File("stty").string());
-        tmux->Type("stty -a > " + stty + "; echo DO''NE");
-        tmux->Press("Enter");
-        ASSERT_TRUE(tmux->ScreenHas("DONE")) << tmux->Screen();
-        std::string modes = ReadFile(tmux->File("stty"));
-        EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
-        EXPECT_NE(modes.find(" icanon "), std::string::npos) << modes;
-        EXPECT_NE(modes.find(" icrnl "), std::string::npos) << modes;
-        EXPECT_EQ(tmux->Format("#{cursor_flag}"), "1");
-        EXPECT_EQ(tmux->Format("#{alternate_on}"), "0");
-        EXPECT_EQ(tmux->Screen().find("Oakleaf key probe"), std::string::npos);
-    }
+    void ExpectTerminalRestored() { InTmux::ExpectTerminalRestored("Oakleaf key probe"); }
 
-    std::unique_ptr<Tmux> tmux;
-    std::string pid_;
     int keys = 0;
 };
 
@@ -261,20 +319,23 @@ TEST_F(KeyprobeInTmux, KeysReachGetKeyAsTheCodesOfTheKeyTable) {
         int code;
     };
     const Case cases[] = {
-        {"Up", 187},     {"Down", 195},    {"Left", 190},   {"Right", 192}, {"Home", 186},
-        {"End", 194},    {"PPage", 188},   {"NPage", 196},  {"IC", 197},    {"DC", 198},
-        {"F1", 174},     {"F5", 178},      {"F10", 183},    {"BTab", 130},  {"M-r", 134},
-        {"M-q", 131},    {"M-a", 145},     {"M-z", 159},    {"M-m", 165},   {"C-Up", 154},
-        {"C-Down", 155}, {"C-IC", 156},    {"C-DC", 157},   {"C-End", 232}, {"C-NPage", 233},
-        {"C-Home", 234}, {"C-PPage", 247}, {"C-Left", 230}, {"Tab", 9},     {"BSpace", 8},
-        {"Enter", 13},   {"Escape", 27},   {"C-a", 1},      {"x", 'x'},     {"C-Enter", 30},
-        {"C-Tab", 29},   {"C-BSpace", 28}, {"M-Tab", 166},
+        {"Up", 187},     {"Down", 195},    {"Left", 190},    {"Right", 192},   {"Home", 186},
+        {"End", 194},    {"PPage", 188},   {"NPage", 196},   {"IC", 197},      {"DC", 198},
+        {"F1", 174},     {"F5", 178},      {"F10", 183},     {"BTab", 130},    {"M-r", 134},
+        {"M-q", 131},    {"M-a", 145},     {"M-z", 159},     {"M-m", 165},     {"C-Up", 154},
+        {"C-Down", 155}, {"C-IC", 156},    {"C-DC", 157},    {"C-End", 232},   {"C-NPage", 233},
+        {"C-Home", 234}, {"C-PPage", 247}, {"C-Left", 230},  {"C-Right", 231}, {"Tab", 9},
+        {"BSpace", 8},   {"Enter", 13},    {"Escape", 27},   {"C-a", 1},       {"x", 'x'},
+        {"C-Enter", 30}, {"C-Tab", 158},   {"C-BSpace", 28}, {"M-Tab", 166},
     };
     for (const char* term : {"tmux-256color", "xterm-256color", "screen-256color"}) {
         SCOPED_TRACE(term);
         StartProbe("", term);
-        for (const auto& c : cases)
-            EXPECT_EQ(CodeOf(c.key), c.code) << c.key;
+        for (const auto& c : cases) {
+            int code = CodeOf(c.key);
+            ASSERT_NE(code, -1) << c.key << " never reached the program\n" << tmux->Screen();
+            EXPECT_EQ(code, c.code) << c.key;
+        }
         EXPECT_EQ(CodeOf("é", true), 130);
         EXPECT_EQ(CodeOf("Escape"), 27);
         tmux->Press("Escape"); // the second Esc in a row ends the probe
@@ -300,7 +361,7 @@ TEST_F(KeyprobeInTmux, FramesShadowsAndGlyphLookAlikesShowInTheirColours) {
     StartProbe();
     auto rows = Cells(tmux->Screen());
     ASSERT_GE(rows.size(), 25u);
-    auto at = [&rows](int row, int col) { return rows[row - 1][col - 1]; };
+    auto at = [&rows](int row, int col) { return CellAt(rows, row, col); };
     // Double frame of the key window (rows 3-12, columns 3-44); its top row holds the title.
     EXPECT_EQ(at(12, 3), "╚");
     EXPECT_EQ(at(12, 44), "╝");
@@ -321,10 +382,7 @@ TEST_F(KeyprobeInTmux, FramesShadowsAndGlyphLookAlikesShowInTheirColours) {
         EXPECT_NE(screen.find(text), std::string::npos) << text;
 
     auto colours = ColouredCells(tmux->ColourScreen());
-    auto colourAt = [&colours](int row, int col) {
-        const auto& cell = colours[row - 1][col - 1];
-        return std::make_pair(cell.fg, cell.bg);
-    };
+    auto colourAt = [&colours](int row, int col) { return ColoursAt(colours, row, col); };
     const auto shadow = std::make_pair(8, 0);          // dark grey on black
     const auto desk = std::make_pair(7, 4);            // light grey on blue (PC 0x17)
     EXPECT_EQ(colourAt(1, 1), std::make_pair(15, 12)); // white on light blue (PC 0x9F)
@@ -363,8 +421,8 @@ TEST_F(KeyprobeInTmux, MovingTheHighlightSendsOnlyTheChangedCells) {
     EXPECT_LT(move, 600u) << ReadFile(log);
     EXPECT_EQ(ReadFile(log).find("\x1b[2J"), std::string::npos) << "no clearing redraw";
     auto colours = ColouredCells(tmux->ColourScreen());
-    EXPECT_EQ(colours[16][10].bg, 7) << "the highlight is on the second line";
-    EXPECT_EQ(colours[15][10].bg, 6);
+    EXPECT_EQ(ColoursAt(colours, 17, 11).second, 7) << "the highlight is on the second line";
+    EXPECT_EQ(ColoursAt(colours, 16, 11).second, 6);
 }
 
 TEST_F(KeyprobeInTmux, CursorShapesDifferForOverwriteAndInsert) {
@@ -382,6 +440,33 @@ TEST_F(KeyprobeInTmux, CursorShapesDifferForOverwriteAndInsert) {
     ASSERT_NE(block, std::string::npos);
     EXPECT_LT(underline, block);
     EXPECT_EQ(tmux->Format("#{cursor_flag}"), "1");
+}
+
+// Alt as an Esc prefix and modifyOtherKeys go on at the start and are given
+// back at the end.
+TEST_F(KeyprobeInTmux, KeyReportsAreSwitchedOnAndBackOff) {
+    fs::path log = tmux->File("output");
+    tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
+    StartProbe();
+    tmux->Press("Escape");
+    tmux->Press("Escape");
+    ExpectTerminalRestored();
+    SettledSize(log);
+    tmux->Run("pipe-pane -t t");
+    std::string output = ReadFile(log);
+    struct Report {
+        const char* on;
+        const char* off;
+    };
+    for (auto [on, off] :
+         {Report{"\x1b[?1036h", "\x1b[?1036r"}, Report{"\x1b[>4;1m", "\x1b[>4m"}}) {
+        auto first = output.find(on);
+        auto last = output.rfind(off);
+        ASSERT_NE(first, std::string::npos) << on + 1;
+        ASSERT_NE(last, std::string::npos) << off + 1;
+        EXPECT_LT(first, last) << on + 1;
+        EXPECT_EQ(output.find(on, last), std::string::npos) << on + 1 << " again after the end";
+    }
 }
 
 TEST_F(KeyprobeInTmux, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
@@ -406,17 +491,142 @@ TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterASignal) {
     for (const char* signal : {"TERM", "INT", "HUP", "SEGV"}) {
         SCOPED_TRACE(signal);
         StartProbe();
-        ASSERT_FALSE(pid_.empty());
-        std::string kill = std::string("kill -") + signal + " " + pid_;
-        ASSERT_EQ(std::system(kill.c_str()), 0);
+        Signal(signal);
         ExpectTerminalRestored();
     }
+}
+
+// True while the process runs (a process that has ended but is not yet
+// reaped counts as ended).
+bool Running(const std::string& pid) {
+    std::string stat = ReadFile("/proc/" + pid + "/stat");
+    auto state = stat.rfind(") ");
+    return state != std::string::npos && stat.size() > state + 2 && stat[state + 2] != 'Z';
+}
+
+// Started in a session of its own, the probe gets no hang-up signal when the
+// terminal closes; it still ends instead of waiting on a terminal that is gone.
+TEST_F(KeyprobeInTmux, EndsWhenItsTerminalGoesAway) {
+    if (std::system("command -v setsid >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setsid";
+    std::string pid = Quote(tmux->File("pid").string());
+    Start("exec setsid sh -c " + Quote("echo $$ > " + pid + "; exec " + ProbePath()), "Key 0: -");
+    ASSERT_TRUE(Running(pid_)) << pid_;
+    tmux->Run("kill-server");
+    EXPECT_TRUE(WaitFor([&] { return !Running(pid_); }));
 }
 
 TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterACrash) {
     StartProbe("--abort");
     tmux->Type("!");
     ExpectTerminalRestored();
+}
+
+const Colours WhiteOnLightBlue{15, 12}; // PC 0x9F
+const Colours WhiteOnDarkGrey{15, 8};   // PC 0x8F
+
+// The bottom line of the title screen as a terminal shows it: the notice,
+// centred on the 80 columns, its circled-C sign (225) as the glyph start-up
+// defines.
+std::string TitleBottomLine() {
+    std::string notice = TitleNoticeLine();
+    std::string line = std::string((80 - notice.size()) / 2, ' ') + notice;
+    line.resize(80, ' ');
+    std::string shown;
+    for (char c : line) {
+        int code = static_cast<unsigned char>(c);
+        AppendUtf8(shown, PresentedChar(code, code == 225));
+    }
+    return shown;
+}
+
+std::string Row(const std::vector<std::vector<ColouredCell>>& rows, int row) {
+    std::string text;
+    for (const auto& cell : rows[row - 1])
+        text += cell.ch;
+    return text;
+}
+
+// The title screen exactly as start-up draws it, shown by the terminal presenter.
+TEST_F(KeyprobeInTmux, TitleScreenShowsItsTextsInTheirColours) {
+    Start("exec " + ProbePath() + " --title", "Tabletop");
+    auto rows = ColouredCells(tmux->ColourScreen());
+    ASSERT_GE(rows.size(), 25u);
+    EXPECT_EQ(Row(rows, 1),
+              std::string(27, ' ') + "** Oakleaf for Tabletop **" + std::string(27, ' '));
+    EXPECT_EQ(Row(rows, 25), TitleBottomLine());
+    for (int col : {1, 28, 53, 80})
+        EXPECT_EQ(ColoursAt(rows, 1, col), WhiteOnLightBlue) << "row 1, column " << col;
+    for (auto [row, col] : {std::pair{2, 1}, {12, 40}, {25, 1}, {25, 30}, {25, 80}})
+        EXPECT_EQ(ColoursAt(rows, row, col), WhiteOnDarkGrey)
+            << "row " << row << ", column " << col;
+    tmux->Press("x");
+    InTmux::ExpectTerminalRestored("Tabletop");
+}
+
+// The program itself, in a demo store.
+class ProgramInTmux : public InTmux {
+protected:
+    void SetUp() override {
+        InTmux::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const std::string& built :
+             {ProgramPath(), std::string(OAK_BINARY_DIR) + "/oakleaf.RES", DemoStorePath()})
+            ASSERT_TRUE(fs::exists(built)) << built << " is not built";
+        store_ = tmux->File("store");
+        std::string make = Quote(DemoStorePath()) + " " + Quote(store_.string()) + " >/dev/null";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+    }
+
+    static std::string ProgramPath() { return std::string(OAK_BINARY_DIR) + "/oakleaf"; }
+    static std::string DemoStorePath() {
+        return std::string(OAK_BINARY_DIR) + "/tools/oak-demo-store";
+    }
+
+    // Starts the program in folder with the tip of the day switched off.
+    void StartProgram(const fs::path& folder, const std::string& ready) {
+        Start("cd " + Quote(folder.string()) + " && exec env TIPS=1 " + Quote(ProgramPath()),
+              ready);
+    }
+
+    fs::path store_;
+};
+
+// Over the title screen the main menu takes row 1 for its menu bar; the rest
+// of the title screen stays beneath the program's windows.
+TEST_F(ProgramInTmux, TitleScreenStaysBeneathTheMenuAndExitGivesTheShellBack) {
+    StartProgram(store_, "Oakleaf V6.07 -- ");
+    auto rows = ColouredCells(tmux->ColourScreen());
+    ASSERT_GE(rows.size(), 25u);
+    EXPECT_EQ(Row(rows, 25), TitleBottomLine());
+    for (auto [row, col] : {std::pair{25, 1}, {25, 20}, {25, 80}, {20, 3}, {12, 70}})
+        EXPECT_EQ(ColoursAt(rows, row, col), WhiteOnDarkGrey)
+            << "row " << row << ", column " << col;
+    // The menu starts in the Reports pull-down; moving right twice reaches
+    // eXit and ends the program. The Enter typed after it is not left for
+    // the shell (as a bare CR it would spoil the next command line).
+    ASSERT_TRUE(tmux->ScreenHas("Weekly Report")) << tmux->Screen();
+    tmux->Press("Right Right Enter");
+    ExpectTerminalRestored("Oakleaf V6.07");
+}
+
+TEST_F(ProgramInTmux, TerminalIsRestoredWhenTheProgramIsSignalled) {
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(signal);
+        StartProgram(store_, "Oakleaf V6.07 -- ");
+        Signal(signal);
+        ExpectTerminalRestored("Oakleaf V6.07");
+    }
+}
+
+// A store without its child folders ends in the fatal block, which waits for
+// a key before the program ends.
+TEST_F(ProgramInTmux, TerminalIsRestoredAfterTheFatalBlock) {
+    fs::path bare = tmux->File("bare");
+    fs::create_directories(bare);
+    StartProgram(bare, "Requires Child Directories to run:");
+    EXPECT_EQ(tmux->Format("#{alternate_on}"), "1");
+    tmux->Press("Space");
+    ExpectTerminalRestored("Requires Child Directories");
 }
 
 } // namespace

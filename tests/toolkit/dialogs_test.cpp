@@ -124,14 +124,32 @@ TEST_F(DialogTest, ArrowKeysMoveLikeTabAndShiftTab) {
     }
 }
 
-TEST_F(DialogTest, HotKeyOfAButtonPressesItAndOfAnEntryFieldOnlyFocusesIt) {
-    ShowWithFocusOn(3);
-    Press(Key::AltO);
+TEST_F(DialogTest, HotKeysPressAButtonToggleACheckBoxAndReturnFromALabel) {
+    struct Case {
+        int start, hotKey, result, checkBox;
+    } cases[] = {
+        {3, Key::AltO, AcceptButtonId, 0},
+        {8, Key::AltA, 20, -1},
+        {8, Key::AltA, 20, 0}, // toggled back
+        {3, Key::AltN, 1, 0},
+    };
+    for (const Case& c : cases) {
+        ShowWithFocusOn(c.start);
+        Press(c.hotKey);
+        dlg.Run();
+        EXPECT_EQ(dlg.header.ExitCode, DialogExit::Changed) << c.hotKey;
+        EXPECT_EQ(dlg.header.Result, c.result) << c.hotKey;
+        EXPECT_EQ(dlg.Field(20).Value, c.checkBox) << c.hotKey;
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+    }
+    EXPECT_EQ(clock.clock->sleeps, std::vector<int>{ButtonPressDelay}); // the button's press
+    // The next call moves on from the label to a field that takes the focus.
+    Press(Key::Tab);
     dlg.Run();
-    EXPECT_EQ(dlg.header.ExitCode, DialogExit::Changed);
-    EXPECT_EQ(dlg.header.Result, AcceptButtonId);
-    EXPECT_EQ(clock.clock->sleeps, std::vector<int>{ButtonPressDelay});
+    EXPECT_EQ(dlg.header.Result, 10);
+}
 
+TEST_F(DialogTest, HotKeyOfAnEntryFieldOnlyFocusesIt) {
     ShowWithFocusOn(3);
     Press(Key::AltE);
     Keys("x");
@@ -140,31 +158,6 @@ TEST_F(DialogTest, HotKeyOfAButtonPressesItAndOfAnEntryFieldOnlyFocusesIt) {
     EXPECT_EQ(dlg.header.Result, 10);
     EXPECT_EQ(TrimRight(dlg.Field(10).Text), "Fredx");
     EXPECT_EQ(dlg.Field(10).Text.size(), 40u);
-}
-
-TEST_F(DialogTest, HotKeyOfACheckBoxTogglesIt) {
-    ShowWithFocusOn(8);
-    Press(Key::AltA);
-    dlg.Run();
-    EXPECT_EQ(dlg.header.ExitCode, DialogExit::Changed);
-    EXPECT_EQ(dlg.header.Result, 20);
-    EXPECT_EQ(dlg.Field(20).Value, -1);
-    Press(Key::AltA);
-    dlg.Run();
-    EXPECT_EQ(dlg.Field(20).Value, 0);
-    EXPECT_EQ(screen.KeysLeft(), 0u);
-}
-
-TEST_F(DialogTest, HotKeyOfALabelReturnsAtOnce) {
-    ShowWithFocusOn(3);
-    Press(Key::AltN);
-    dlg.Run();
-    EXPECT_EQ(dlg.header.ExitCode, DialogExit::Changed);
-    EXPECT_EQ(dlg.header.Result, 1);
-    // The next call moves on from the label to a field that takes the focus.
-    Press(Key::Tab);
-    dlg.Run();
-    EXPECT_EQ(dlg.header.Result, 10);
 }
 
 TEST_F(DialogTest, CallerKeysWinOverFieldHotKeys) {
@@ -252,6 +245,27 @@ TEST_F(DialogTest, ChoosingARadioButtonClearsOnlyItsOwnGroup) {
     EXPECT_EQ(dlg.Field(32).Value, -1);
     EXPECT_EQ(dlg.Field(20).Value, 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
+}
+
+TEST_F(DialogTest, NOnARadioButtonIsSwallowedEvenWhenTheCallerWantsIt) {
+    // Green is off and Red of its group on: "n" changes nothing, so Red stays
+    // on, and the caller does not get the key.
+    ShowWithFocusOn(5);
+    Keys("nNy");
+    EXPECT_EQ(dlg.Run("YNyn"), "YNyn");
+    EXPECT_EQ(dlg.header.ExitCode, DialogExit::Changed);
+    EXPECT_EQ(dlg.header.Result, 32);
+    EXPECT_EQ(dlg.Field(32).Value, -1);
+    EXPECT_EQ(dlg.Field(31).Value, 0);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+
+    ShowWithFocusOn(4);
+    Keys("n");
+    Press(Key::Tab, ' ');
+    dlg.Run("YNyn");
+    EXPECT_EQ(dlg.header.Result, 32);
+    EXPECT_EQ(dlg.Field(31).Value, 0);
+    EXPECT_EQ(dlg.Field(32).Value, -1);
 }
 
 TEST_F(DialogTest, RedrawRequestShowsNewValuesAndKeepsTheFocus) {
@@ -371,6 +385,30 @@ TEST(NextFieldTest, WrapsAndSkipsLabelsAndStopsWhenNothingTakesTheFocus) {
     EXPECT_EQ(labels.header.Current, 1);
 }
 
+TEST(DialogFocusTest, TheRunStartsOnAFieldThatTakesTheFocusEvenFromAnEmptyRecord) {
+    test::HeadlessScreen screen;
+    test::ClockInstall clock;
+    test::DialogBuilder d(1, 1, 10, 40);
+    d.Add(FieldKind::Empty, 1, 1, 5, "", 0);
+    d.Add(FieldKind::PushButton, 3, 2, 8, "OK", AcceptButtonId);
+    screen.Press(Key::Enter);
+    d.Run();
+    EXPECT_EQ(d.header.ExitCode, DialogExit::Changed);
+    EXPECT_EQ(d.header.Result, AcceptButtonId);
+    EXPECT_EQ(d.header.Current, 2);
+}
+
+TEST(DialogFocusTest, AFieldThatCannotTakeTheFocusWaitsForANavigationKey) {
+    test::HeadlessScreen screen;
+    test::DialogBuilder d(1, 1, 10, 40);
+    d.Add(FieldKind::Label, 1, 1, 5, "a", 1);
+    d.Add(FieldKind::Label, 2, 1, 5, "b", 2);
+    screen.Press(Key::F5, Key::Esc);
+    EXPECT_EQ(d.Run("\x1b"), "\x1b");
+    EXPECT_EQ(d.header.ExitCode, DialogExit::ExitKey);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+}
+
 class CustomAreaTest : public test::HeadlessScreenTest {
 protected:
     CustomAreaTest() : dlg(2, 2, 12, 50) {
@@ -394,6 +432,25 @@ TEST_F(CustomAreaTest, DrawingStopsAtTheAreaAndGoesOnAfterIt) {
     EXPECT_NE(screen.RawLine(11).find("Two"), std::string::npos);
     EXPECT_EQ(dlg.header.Result, 1);
     EXPECT_EQ(dlg.header.ExitCode, DialogExit::Changed);
+}
+
+TEST(CustomAreaDrawing, EntryFieldsAndListBoxesAfterAnAreaDoNotStopTheDrawingAgain) {
+    test::HeadlessScreen screen;
+    test::DialogBuilder d(2, 2, 16, 50);
+    d.Add(FieldKind::CustomArea, 2, 2, 30, "", 50, 0, 2);
+    d.Add(FieldKind::EntryField, 5, 2, 12, "Fred", 10);
+    d.Add(FieldKind::ListBox, 7, 2, 20, "**NONE**", 20, 0, 4);
+    d.Add(FieldKind::PushButton, 12, 2, 8, "OK", AcceptButtonId);
+    std::vector<std::string> items = {"One", "Two"};
+    d.Run(DialogDrawOnly, items);
+    EXPECT_EQ(d.header.ExitCode, DialogExit::DrawCustom);
+    EXPECT_EQ(d.header.Result, 50);
+    d.Run(DialogDrawOnly, items);
+    EXPECT_EQ(d.header.State, DialogRun::Running);
+    EXPECT_EQ(d.header.ExitCode, 0);
+    EXPECT_EQ(screen.TextAt(7, 4, 12), "[Fred      ]");
+    EXPECT_EQ(screen.TextAt(10, 6, 3), "One");
+    EXPECT_EQ(screen.TextAt(14, 4, 8), "   OK   ");
 }
 
 TEST_F(CustomAreaTest, FocusIsHandedToTheOwnerAndTheLeavingKeyComesBack) {

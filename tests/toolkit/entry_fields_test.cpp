@@ -162,7 +162,8 @@ TEST_F(EditorTest, DecimalSignPointAndFraction) {
     } cases[] = {
         {" 12.50", Typed("-"), "-12.50", 0},
         {" 12.50", Typed("--"), " 12.50", 0},
-        {"123.50", Typed("-"), "123.50", 1}, // no room: a low tone
+        {"123.50", Typed("-"), "123.50", 1},  // no room: a low tone
+        {"123.50", Typed("-4"), "234.50", 1}, // the refused sign still keeps the digits
         {" 12.50", Typed(".7"), " 12.70", 0},
         {" 12.50", Typed(". 9"), "  9.50", 0},  // a space goes back to the integer part
         {" 12.5 ", {}, " 12.50", 0},            // blanks in the fraction become zeros
@@ -173,6 +174,8 @@ TEST_F(EditorTest, DecimalSignPointAndFraction) {
         {"  12.50", Typed(".-3"), "-123.50", 0}, // the sign goes back to the integer part
         {" 12.50", Typed("-3"), "123.50", 0},    // a full integer part loses the sign
         {"  12", Typed(". 5"), " 125", 0},       // without a fraction "." and space are no keys
+        {"123.50", Typed(".-7"), "123.70", 1},   // a refused sign leaves the fraction in edit
+        {"123.50", Typed(".- 4"), "  4.50", 1},  // and keeps nothing for the integer part
     };
     for (const Case& c : cases) {
         std::size_t tonesBefore = screen.Presenter().Tones().size();

@@ -210,17 +210,25 @@ TEST_F(Help, F1InsideHelpOpensHelpOnHelpOnTop) {
 }
 
 TEST_F(Help, IsRefusedWithABeepWhenTheWindowStackHasNoRoomForIt) {
-    for (int i = 0; i < 9; ++i)
-        OpenWindow(1, 1, 3, 10, 0, 0x07, false);
-    Press(Key::AltC);
-    ShowHelp(701);
-    EXPECT_EQ(screen.Presenter().Bells(), 1);
-    EXPECT_EQ(screen.KeysLeft(), 1u);
-    EXPECT_EQ(WindowCount(), 9);
-    CloseWindow();
-    ShowHelp(701);
-    EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_EQ(WindowCount(), 8);
+    struct Case {
+        int capacity;
+        int open;
+        bool refused;
+    };
+    for (const Case& c : {Case{10, 9, true}, Case{10, 8, false}, Case{10, 10, true},
+                          Case{5, 4, true}, Case{5, 3, false}}) {
+        screen.Presenter().ClearScript();
+        InitWindowStack(c.capacity);
+        for (int i = 0; i < c.open; ++i)
+            OpenWindow(1, 1, 3, 10, 0, 0x07, false);
+        const int bells = screen.Presenter().Bells();
+        Press(Key::AltC);
+        ShowHelp(701);
+        EXPECT_EQ(screen.Presenter().Bells() - bells, c.refused ? 1 : 0)
+            << c.capacity << "/" << c.open;
+        EXPECT_EQ(screen.KeysLeft(), c.refused ? 1u : 0u) << c.capacity << "/" << c.open;
+        EXPECT_EQ(WindowCount(), c.open) << c.capacity << "/" << c.open;
+    }
 }
 
 struct MissingCase {

@@ -25,12 +25,13 @@ TEST_F(HeadlessScreenTest, ExtendedKeysGive115PlusTheScanCode) {
         int code;
     };
     const Case cases[] = {
-        {15, Key::ShiftTab},  {16, Key::AltQ},      {25, Key::AltP},      {30, Key::AltA},
-        {38, Key::AltL},      {44, Key::AltZ},      {50, Key::AltM},      {59, Key::F1},
-        {68, Key::F10},       {71, Key::Home},      {72, Key::Up},        {73, Key::PgUp},
-        {75, Key::Left},      {77, Key::Right},     {79, Key::End},       {80, Key::Down},
-        {81, Key::PgDn},      {82, Key::Ins},       {83, Key::Del},       {117, Key::CtrlEnd},
-        {118, Key::CtrlPgDn}, {119, Key::CtrlHome}, {132, Key::CtrlPgUp}, {115, 230},
+        {15, Key::ShiftTab},   {16, Key::AltQ},      {25, Key::AltP},      {30, Key::AltA},
+        {38, Key::AltL},       {44, Key::AltZ},      {50, Key::AltM},      {59, Key::F1},
+        {68, Key::F10},        {71, Key::Home},      {72, Key::Up},        {73, Key::PgUp},
+        {75, Key::Left},       {77, Key::Right},     {79, Key::End},       {80, Key::Down},
+        {81, Key::PgDn},       {82, Key::Ins},       {83, Key::Del},       {117, Key::CtrlEnd},
+        {118, Key::CtrlPgDn},  {119, Key::CtrlHome}, {132, Key::CtrlPgUp}, {115, Key::CtrlLeft},
+        {116, Key::CtrlRight},
     };
     for (const auto& c : cases)
         screen.Event(ScanKey(c.scan));

@@ -130,6 +130,17 @@ TEST_F(ViewerTest, DrawOnlyDrawsShortListsWithBlankRows) {
     EXPECT_EQ(screen.Presenter().ScreensAtKeyWaits().size(), 0u);
 }
 
+TEST_F(ViewerTest, AListNarrowerThanItsFrameDrawsOnlyTheMarkerColumns) {
+    std::vector<std::string> two = {"One", "Two"};
+    int sel = 1, top = 1;
+    std::string keys = "DRAW ONLY";
+    FillRect(ViewRow, ViewCol, 3, 4, 'x', 0x07);
+    ListViewer(ViewRow, ViewCol, 3, -2, two, keys, 2, sel, Normal, Selected, ViewRow + 3, ViewCol,
+               top);
+    EXPECT_EQ(screen.RawLine(ViewRow).substr(ViewCol - 1, 4), "  xx");
+    EXPECT_EQ(screen.RawLine(ViewRow + 2).substr(ViewCol - 1, 4), "  xx");
+}
+
 // A dialog with a drop-down list over Fruit and a button.
 class DropDownTest : public test::HeadlessScreenTest {
 protected:
@@ -218,6 +229,23 @@ TEST_F(DropDownTest, ClosingKeysDecideTheSelectionAndTheFocus) {
         EXPECT_EQ(screen.RawLine(FieldRow()).substr(FieldCol(), Fruit[c.value - 1].size()),
                   Fruit[c.value - 1]);
     }
+}
+
+TEST_F(DropDownTest, SpaceAndEnterOpenThePopUpBeforeTheCallersKeysAndPgDnAfterThem) {
+    const std::string keys = std::string(1, static_cast<char>(Key::PgDn)) + " \r";
+    Press(Key::Enter, Key::Down, Key::Space);
+    Run(Fruit, false, keys);
+    EXPECT_EQ(dlg.header.ExitCode, DialogExit::Changed);
+    EXPECT_EQ(dlg.Field(10).Value, 2);
+
+    Restart();
+    Press(Key::PgDn);
+    Run(Fruit, false, keys);
+    EXPECT_EQ(dlg.header.ExitCode, DialogExit::ExitKey);
+    EXPECT_EQ(dlg.header.Result, 10);
+    EXPECT_EQ(dlg.Field(10).Value, 2);
+    EXPECT_EQ(WindowCount(), 1);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
 }
 
 TEST_F(DropDownTest, EnterMovesTheFocusOnAtTheNextCall) {
@@ -376,6 +404,18 @@ TEST_F(ListBoxTest, EnterComesBackAsCtrlTabAndTheSearchIsEchoed) {
         std::string::npos);
     EXPECT_EQ(screen.RawLine(15).substr(6, 2), "  "); // cleared when drawn without the focus
     EXPECT_EQ(AttrAt(8, 7), test::Colour::ListSel);   // drawn again without the focus
+}
+
+TEST_F(ListBoxTest, HotKeyOnlyFocusesTheListBoxWhichThenTakesTheNavigationKeys) {
+    dlg.Field(10).HotKey = Key::AltL;
+    Run(DialogDrawOnly);
+    dlg.header.Current = 2;
+    Press(Key::AltL, Key::Down, Key::Tab, Key::Enter);
+    Run();
+    EXPECT_EQ(dlg.Field(10).Value, 2);
+    EXPECT_EQ(dlg.header.ExitCode, DialogExit::Changed);
+    EXPECT_EQ(dlg.header.Result, 9998);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
 }
 
 TEST_F(ListBoxTest, WithoutCtrlTabAmongTheKeysEnterDoesNothing) {

@@ -101,6 +101,13 @@ TEST_F(MenuTest, EscInASecondLevelPullDownClosesOnlyThatOne) {
     EXPECT_EQ(Menus().MenuDepth, 0);
 }
 
+TEST_F(MenuTest, NestedPullDownsCountInMenuDepth) {
+    Press(Key::Enter, Key::Down, Key::Enter);
+    EXPECT_THROW(Run(), ScriptExhausted);
+    EXPECT_EQ(Menus().MenuDepth, 2);
+    EXPECT_EQ(WindowCount(), 2);
+}
+
 TEST_F(MenuTest, PullDownsOpenUnderTheirItemAndHighlightTheSelection) {
     Press(Key::Enter, Key::Down);
     EXPECT_THROW(Run(), ScriptExhausted);
@@ -253,6 +260,9 @@ TEST(MenuItemFlag, SetsClearsAndReadsBitsByIdOnTheFirstMatch) {
     EXPECT_EQ(items[1].Flags, 5);
     MenuItemFlag(items, 7, 0, true, 0);
     EXPECT_EQ(items[1].Flags, 4);
+    MenuItemFlag(items, 5, 8, true, 1); // Flags has no bit 8; bit 0 stays clear
+    EXPECT_EQ(items[0].Flags, 0);
+    EXPECT_EQ(MenuItemFlag(items, 5, 8, false), 0);
     MenuItemFlag(items, 99, 0, true, 1);
     EXPECT_EQ(MenuItemFlag(items, 99, 0, false), 0);
     EXPECT_EQ(items[0].Flags + items[1].Flags + items[2].Flags, 4);

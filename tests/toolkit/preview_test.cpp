@@ -1,6 +1,8 @@
 // The preview tool on a real terminal: tmux runs oak-preview on a small
-// resource file and the test reads the pane back, characters and colours.
+// resource file and on the program's own, and the test reads the pane back,
+// characters and colours.
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +22,8 @@
 #include "platform/terminal_presenter.h"
 #include "rescomp/rescomp.h"
 #include "support/temp_store.h"
+#include "toolkit/resource_file.h"
+#include "toolkit/screen.h"
 #include "toolkit_resources.h"
 
 namespace oak {
@@ -126,55 +132,147 @@ std::string Glyph(int code) {
     return text;
 }
 
-std::string Shell(const std::string& command) {
+struct CommandResult {
+    int rc = -1;
     std::string output;
+};
+
+// Runs a shell command and collects its output and exit status.
+CommandResult RunCommand(const std::string& command) {
+    CommandResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
+    if (pipe == nullptr) return result;
     char buffer[4096];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    ::pclose(pipe);
-    return output;
+        result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
 }
+
+std::string Shell(const std::string& command) {
+    return RunCommand(command).output;
+}
+
+// Single quotes for the shell.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string PreviewTool() {
+    return std::string(OAK_BINARY_DIR) + "/tools/oak-preview";
+}
+
+// A private tmux server for one test. Every preview runs in a window of its
+// own, and what follows the tool in that window marks its end, so that a
+// crash shows at once instead of after the wait.
+class Tmux {
+public:
+    // The longest wait for a screen; generous, for slow shared machines.
+    static constexpr std::chrono::seconds Patience{60};
+    // What is left running should the test itself die: the test's own limit.
+    static constexpr const char* Linger = "sleep 300";
+
+    Tmux() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        socket_ = "oak-preview-" + std::to_string(::getpid()) + "-" + test->name();
+        // A window that holds the session open while previews come and go.
+        started_ = Run("new-session -d -x 80 -y 25 -s preview " + Quoted(Linger)).rc == 0;
+    }
+    ~Tmux() { Run("kill-server"); }
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+
+    bool Started() const { return started_; }
+
+    // Starts oak-preview with arguments in a new window; false when tmux refused.
+    bool Preview(const std::string& arguments) {
+        ++runs_;
+        const std::string command = "TERM=tmux-256color " + Quoted(PreviewTool()) + " " +
+                                    arguments + "; echo " + EndMark() + "$?; exec " + Linger;
+        const CommandResult opened =
+            Run("new-window -d -P -F '#{pane_id}' -t preview: " + Quoted(command));
+        pane_ = opened.output.substr(0, opened.output.find('\n'));
+        return opened.rc == 0 && !pane_.empty();
+    }
+    void Close() {
+        if (!pane_.empty()) Run("kill-pane -t " + Quoted(pane_));
+        pane_.clear();
+    }
+    void SendKeys(const std::string& keys) { Run("send-keys -t " + Quoted(pane_) + " " + keys); }
+
+    // Polls the pane until ready holds for its text and the screen has settled,
+    // or the preview has ended, or the patience runs out.
+    template <typename Ready> Pane WaitFor(Ready ready) {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        std::string last;
+        for (;;) {
+            const std::string captured = Capture();
+            const std::string text = PaneText(ParsePane(captured));
+            const bool done = ready(text);
+            if ((done && captured == last) || (!done && Ended(text)) ||
+                std::chrono::steady_clock::now() > deadline) {
+                return ParsePane(captured);
+            }
+            last = done ? captured : std::string();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    // The exit status of the preview, once it has ended; -1 while it runs.
+    int ExitStatus(const std::string& text) const {
+        const std::size_t at = text.find(EndMark());
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + EndMark().size());
+    }
+    bool Ended(const std::string& text) const { return ExitStatus(text) >= 0; }
+    Pane WaitForEnd() {
+        return WaitFor([&](const std::string& text) { return Ended(text); });
+    }
+
+private:
+    CommandResult Run(const std::string& arguments) const {
+        return RunCommand("timeout 30 tmux -f /dev/null -L " + socket_ + " " + arguments + " 2>&1");
+    }
+    std::string Capture() const { return Run("capture-pane -p -e -N -t " + Quoted(pane_)).output; }
+    std::string EndMark() const { return "preview " + std::to_string(runs_) + " ended rc="; }
+
+    std::string socket_;
+    std::string pane_;
+    int runs_ = 0;
+    bool started_ = false;
+};
 
 class PreviewInTmux : public ::testing::Test {
 protected:
     test::TempStore store;
-    std::string tmux;
+    std::unique_ptr<Tmux> tmux;
 
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
-        tmux = "tmux -L oak-preview-test-" + std::to_string(::getpid()) + " ";
-    }
-    void TearDown() override {
-        if (!tmux.empty()) Shell(tmux + "kill-server 2>/dev/null");
+        ASSERT_TRUE(std::filesystem::exists(PreviewTool())) << "build oak-preview first";
+        tmux = std::make_unique<Tmux>();
+        ASSERT_TRUE(tmux->Started()) << "tmux did not start";
     }
 
-    // Starts the preview of entry and returns the pane once its title shows.
-    Pane Open(const std::string& resFile, const std::string& entry, const std::string& title) {
-        const std::string tool = std::string(OAK_BINARY_DIR) + "/tools/oak-preview";
-        EXPECT_TRUE(std::filesystem::exists(tool)) << "build oak-preview first";
-        Shell(tmux + "new-session -d -x 80 -y 25 \"TERM=tmux-256color '" + tool + "' '" +
-              (store.Path() / resFile).string() + "' " + entry + "; sleep 30\"");
-        return WaitFor(
-            [&](const std::string& pane) { return pane.find(title) != std::string::npos; });
+    // Starts the preview of entry and returns the pane once ready holds.
+    template <typename Ready>
+    Pane Open(const std::string& resFile, const std::string& entry, Ready ready) {
+        EXPECT_TRUE(tmux->Preview(Quoted(resFile) + " " + Quoted(entry))) << entry;
+        return tmux->WaitFor(ready);
     }
     // Sends keys (tmux key names) and returns the pane once it satisfies ready.
     template <typename Ready> Pane SendKeys(const std::string& keys, Ready ready) {
-        Shell(tmux + "send-keys " + keys);
-        return WaitFor(ready);
-    }
-    template <typename Ready> Pane WaitFor(Ready ready) {
-        std::string captured;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            captured = Shell(tmux + "capture-pane -p -e -N");
-            if (ready(PaneText(ParsePane(captured)))) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return ParsePane(captured);
+        tmux->SendKeys(keys);
+        return tmux->WaitFor(ready);
     }
 };
+
+bool Shows(const std::string& text, const std::string& what) {
+    return text.find(what) != std::string::npos;
+}
 
 TEST_F(PreviewInTmux, DrawsFramesShadowsAndTheToolkitPictures) {
     const rescomp::BuildResult built = rescomp::Compile(
@@ -182,7 +280,9 @@ TEST_F(PreviewInTmux, DrawsFramesShadowsAndTheToolkitPictures) {
     ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors.front());
     std::ofstream(store.Path() / "LOOK.RES", std::ios::binary) << built.bytes;
 
-    const Pane pane = Open("LOOK.RES", "Look.DLG", "Look");
+    const Pane pane = Open((store.Path() / "LOOK.RES").string(), "Look.DLG",
+                           [](const std::string& p) { return Shows(p, "ends the preview"); });
+    ASSERT_TRUE(Shows(PaneText(pane), "Look")) << PaneText(pane);
     ASSERT_GE(pane.size(), 18u);
     auto at = [&](int row, int col) -> const Cell& { return CellAt(pane, row, col); };
     auto pair = [&](int row, int col) { return at(row, col).text + at(row, col + 1).text; };
@@ -223,27 +323,107 @@ TEST_F(PreviewInTmux, DrawsFramesShadowsAndTheToolkitPictures) {
 
     // Keys work: Space unticks the focused check box; Esc ends the preview.
     const std::string unticked = Glyph(5) + Glyph(6) + " Ticked";
-    const Pane after = SendKeys(
-        "Space", [&](const std::string& p) { return p.find(unticked) != std::string::npos; });
+    const Pane after = SendKeys("Space", [&](const std::string& p) { return Shows(p, unticked); });
     EXPECT_EQ(CellAt(after, 7, 13).text + CellAt(after, 7, 14).text, Glyph(5) + Glyph(6));
-    const Pane ended = SendKeys(
-        "Escape", [](const std::string& p) { return p.find("Look") == std::string::npos; });
-    EXPECT_EQ(PaneText(ended).find("Look"), std::string::npos);
+    tmux->SendKeys("Escape");
+    const std::string ended = PaneText(tmux->WaitForEnd());
+    EXPECT_EQ(tmux->ExitStatus(ended), 0) << ended;
+    EXPECT_FALSE(Shows(ended, "Look")) << ended;
 }
 
-TEST_F(PreviewInTmux, ListsTheEntriesWithoutAName) {
+// The entries of the program's own resource file, as the tool lists them.
+std::vector<std::string> ListedEntries(const std::string& resFile) {
+    std::istringstream listing(Shell(Quoted(PreviewTool()) + " " + Quoted(resFile)));
+    std::vector<std::string> names;
+    std::string name, rest;
+    while (listing >> name && std::getline(listing, rest))
+        names.push_back(name);
+    return names;
+}
+
+std::string Trimmed(const std::string& text) {
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Every dialog of the built resource file opens in the preview and shows its
+// title, its frame in the window colour and its shadow; Esc ends it cleanly.
+// The menus open with their bar.
+TEST_F(PreviewInTmux, OpensEveryMenuAndDialogOfTheProgramsResourceFile) {
+    const std::string resFile = std::string(OAK_BINARY_DIR) + "/oakleaf.RES";
+    ASSERT_TRUE(std::filesystem::exists(resFile)) << resFile;
+    ASSERT_TRUE(OpenResourceFile(resFile));
+    int opened = 0;
+    for (const std::string& name : ListedEntries(resFile)) {
+        const bool menu = name.ends_with(".MNU");
+        if (!menu && !name.ends_with(".DLG")) continue;
+        SCOPED_TRACE(name);
+        ++opened;
+        const Pane pane = Open(resFile, name, [&](const std::string& p) {
+            return Shows(p, name + ":") && (menu || Shows(p, "ends the preview"));
+        });
+        const std::string text = PaneText(pane);
+        ASSERT_EQ(tmux->ExitStatus(text), -1) << text;
+        if (!menu) {
+            const DialogHeader dlg = LoadDialogRecords(name).header;
+            const int top = dlg.Row, left = dlg.Col;
+            const int bottom = top + dlg.Height - 1, right = left + dlg.Width - 1;
+            const std::string title = Trimmed(dlg.Title);
+            std::string titleRow;
+            for (int col = left; col <= right; ++col)
+                titleRow += CellAt(pane, top, col).text;
+            EXPECT_TRUE(Shows(titleRow, title)) << text;
+            EXPECT_EQ(CellAt(pane, top + 1, left).text, Glyph(216)) << text;
+            EXPECT_EQ(CellAt(pane, bottom, left).text, Glyph(215)) << text;
+            EXPECT_EQ(CellAt(pane, bottom, right).text, Glyph(213)) << text;
+            EXPECT_EQ(CellAt(pane, bottom, left + 1).text, Glyph(214)) << text;
+            EXPECT_EQ(CellAt(pane, bottom, left + 1).fg, AnsiColour(dlg.WindowAttr & 0x0F));
+            EXPECT_EQ(CellAt(pane, bottom, left + 1).bg, AnsiColour(dlg.WindowAttr >> 4));
+            if (right + 1 <= ScreenCols) {
+                EXPECT_EQ(CellAt(pane, top + 1, right + 1).bg, AnsiColour(0)) << text;
+                EXPECT_EQ(CellAt(pane, top + 1, right + 1).fg, AnsiColour(8)) << text;
+            }
+            if (bottom + 1 < ScreenRows) {
+                EXPECT_EQ(CellAt(pane, bottom + 1, left + 2).bg, AnsiColour(0)) << text;
+            }
+        }
+        tmux->SendKeys("Escape");
+        const std::string ended = PaneText(tmux->WaitForEnd());
+        EXPECT_EQ(tmux->ExitStatus(ended), 0) << ended;
+        tmux->Close();
+    }
+    EXPECT_GE(opened, 2);
+}
+
+TEST(PreviewTool, ListsTheEntriesWithoutANameAndRefusesWhatItCannotShow) {
+    test::TempStore store;
     const rescomp::BuildResult built = rescomp::Compile(
         {{"schemes.res.txt", test::ResourceSource("schemes.res.txt")}, {"look", LookDialog}});
     ASSERT_TRUE(built.ok);
-    std::ofstream(store.Path() / "LOOK.RES", std::ios::binary) << built.bytes;
-    const std::string tool = std::string(OAK_BINARY_DIR) + "/tools/oak-preview";
-    const std::string listing =
-        Shell("'" + tool + "' '" + (store.Path() / "LOOK.RES").string() + "'");
-    EXPECT_NE(listing.find("LOOK.DLG"), std::string::npos) << listing;
-    const std::string refused = Shell("'" + tool + "' '" + (store.Path() / "LOOK.RES").string() +
-                                      "' NONE.DLG 2>&1; echo rc=$?");
-    EXPECT_NE(refused.find("no menu or dialog named NONE.DLG"), std::string::npos) << refused;
-    EXPECT_NE(refused.find("rc=2"), std::string::npos) << refused;
+    ASSERT_TRUE(std::filesystem::exists(PreviewTool())) << "build oak-preview first";
+    const std::string resFile = (store.Path() / "LOOK.RES").string();
+    const std::string cutFile = (store.Path() / "CUT.RES").string();
+    std::ofstream(resFile, std::ios::binary) << built.bytes;
+    std::ofstream(cutFile, std::ios::binary) << built.bytes.substr(0, built.bytes.size() - 10);
+    EXPECT_EQ(ListedEntries(resFile), std::vector<std::string>{"LOOK.DLG"});
+
+    // None of these takes over the terminal: each ends at once with status 2.
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{Quoted(resFile) + " NONE.DLG", "no menu or dialog named NONE.DLG"},
+             Case{Quoted(resFile) + " OAK-TIPS.LST", "no menu or dialog named OAK-TIPS.LST"},
+             Case{Quoted(OAK_SOURCE_DIR "/CMakeLists.txt") + " LOOK.DLG", "is not a resource file"},
+             Case{Quoted(cutFile), "is damaged"},
+             Case{Quoted(cutFile) + " LOOK.DLG", "is damaged"},
+             Case{Quoted(store.Path() / "NONE.RES") + " LOOK.DLG", "is not a resource file"},
+         }) {
+        const CommandResult refused =
+            RunCommand(Quoted(PreviewTool()) + " " + c.arguments + " 2>&1 </dev/null");
+        EXPECT_TRUE(Shows(refused.output, c.message)) << c.arguments << ": " << refused.output;
+        EXPECT_EQ(refused.rc, 2) << c.arguments;
+    }
 }
 
 } // namespace

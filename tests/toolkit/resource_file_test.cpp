@@ -357,6 +357,13 @@ TEST_F(ResourceFileTest, DamagedFilesEndWithAClearFatalMessage) {
              return f;
          }(),
          [&] { LoadListResource("A.LST", lines); }},
+        {"negative size",
+         [&] {
+             std::string f = good;
+             f.replace(38, 4, Le32(-3));
+             return f;
+         }(),
+         [&] { LoadListResource("A.LST", lines); }},
         {"entry numbers cut off by the directory end",
          [&] {
              std::string f = good;

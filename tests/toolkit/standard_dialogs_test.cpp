@@ -1,12 +1,16 @@
 #include "toolkit/standard_dialogs.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dialog_builder.h"
 #include "platform/headless_presenter.h"
+#include "shell/fatal_error.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "toolkit/dialogs.h"
@@ -133,6 +137,34 @@ TEST_F(StandardDialogs, AskTextTreatsEscLikeEnter) {
     EXPECT_EQ(WindowCount(), 0);
 }
 
+TEST_F(StandardDialogs, AskTextReturnsTheEditedTextOnTheButton) {
+    struct Case {
+        std::string name;
+        std::string typed;
+        std::vector<int> keys;
+        std::string text; // before padding to 12
+    };
+    for (const Case& c : {
+             Case{"TypedThenEnterTwice", "S", {Key::Enter, Key::Enter}, "SALES.TXTS"},
+             Case{"ButtonHotKeyFromTheField", "S", {Key::AltO}, "SALES.TXTS"},
+             Case{"ClearedAndRetyped", "", {Key::CtrlHome, 'N', 'E', 'W', Key::AltO}, "NEW"},
+             Case{"EscThenTheHotKey", "", {Key::Backspace, Key::Esc, Key::AltO}, "SALES.TX"},
+             Case{"PastTheEndOverwritesTheLastPlace", "12345", {Key::AltO}, "SALES.TXT125"},
+         }) {
+        screen.Presenter().ClearScript();
+        Keys(c.typed);
+        for (int key : c.keys)
+            Press(key);
+        std::string text = "SALES.TXT";
+        std::int16_t number = 7;
+        AskText(12, "File name:", text, number, false);
+        EXPECT_EQ(text, c.text + std::string(12 - c.text.size(), ' ')) << c.name;
+        EXPECT_EQ(number, 7) << c.name;
+        EXPECT_EQ(screen.KeysLeft(), 0u) << c.name;
+        EXPECT_EQ(WindowCount(), 0) << c.name;
+    }
+}
+
 TEST_F(StandardDialogs, AskTextDoesNotCloseOnASingleEsc) {
     Keys("X");
     Press(Key::Esc);
@@ -150,9 +182,10 @@ TEST_F(StandardDialogs, AskTextCentresTheFieldForItsLength) {
         int maxLen;
         std::string initial;
     };
-    // A length beyond what the field record holds is taken as 38.
-    for (const Case& c : {Case{30, "NAME"}, Case{10, "AB"}, Case{5, "Z"}, Case{60, "LONG"}}) {
-        const int maxLen = std::min(c.maxLen, 38);
+    // A length beyond what the field record holds is taken as 38, one below 1 as 1.
+    for (const Case& c : {Case{30, "NAME"}, Case{10, "AB"}, Case{5, "Z"}, Case{60, "LONG"},
+                          Case{0, "Q"}, Case{-3, "Q"}}) {
+        const int maxLen = std::clamp(c.maxLen, 1, 38);
         screen.Presenter().ClearScript();
         const std::size_t before = Waits().size();
         Press(Key::Enter, Key::Enter);
@@ -328,6 +361,20 @@ INSTANTIATE_TEST_SUITE_P(
                   0}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(StandardDialogs, AskDateRangeLetsTheToListFollowOnceInEveryCall) {
+    Journals({"240101", "240102", "240103", "240104", "240105"});
+    for (int call = 1; call <= 2; ++call) {
+        screen.Presenter().ClearScript();
+        Press(' ', Key::Up, Key::Up, Key::Enter, Key::AltK);
+        int cancelled = 9, fromIdx = -1, toIdx = -1;
+        std::vector<std::string> names;
+        AskDateRange(cancelled, 5, fromIdx, toIdx, names, ".JOU");
+        EXPECT_EQ(fromIdx, 3) << call;
+        EXPECT_EQ(toIdx, 3) << call;
+        EXPECT_EQ(cancelled, 0) << call;
+    }
+}
+
 TEST_F(StandardDialogs, AskDateRangeWithoutJournalsGivesIndexesZero) {
     Press(Key::AltK);
     int cancelled = 9, fromIdx = -1, toIdx = -1;
@@ -349,6 +396,70 @@ TEST_F(StandardDialogs, AskDateRangeF1ShowsTheCallersHelpTopic) {
     EXPECT_EQ(topics, std::vector<int>{432});
     EXPECT_EQ(cancelled, -1);
 }
+
+// ---- Incomplete entries ------------------------------------------------------------
+
+struct IncompleteCase {
+    std::string name;
+    std::string entry;
+    std::vector<std::pair<int, int>> fields; // kind and id of each record
+};
+
+class IncompleteEntry : public StandardDialogs,
+                        public ::testing::WithParamInterface<IncompleteCase> {};
+
+// An entry without the records the dialog relies on ends the program like a
+// missing one, before anything is shown.
+TEST_P(IncompleteEntry, IsAMissingDialogResource) {
+    const IncompleteCase& c = GetParam();
+    test::DialogBuilder dialog(5, 10, 10, 40);
+    int row = 1;
+    for (const auto& [kind, id] : c.fields)
+        dialog.Add(kind, row++, 2, 20, "Field", id);
+    std::string data = EncodeDialogHeader(dialog.header);
+    for (const DialogField& field : dialog.fields)
+        data += EncodeDialogField(field);
+    ASSERT_TRUE(
+        OpenResourceFile(test::WriteResourceFile(store.Path() / "PART.RES", c.entry, data)));
+    Journals({"240101"});
+    Fatal().Reset();
+    Press(Key::Enter);
+
+    std::string text;
+    std::int16_t number = 0;
+    int answer = 0, cancelled = 0, fromIdx = 0, toIdx = 0;
+    std::int32_t date = 0;
+    std::vector<std::string> names;
+    const std::map<std::string, std::function<void()>> ask = {
+        {"E-TEXT.DLG", [&] { AskText(10, "Title", text, number, false); }},
+        {"YESNO.DLG", [&] { AskYesNo("one", "two", answer); }},
+        {"DATE.DLG", [&] { AskDate(".JOU", date, cancelled); }},
+        {"DATES.DLG", [&] { AskDateRange(cancelled, 0, fromIdx, toIdx, names, ".JOU"); }},
+    };
+    EXPECT_THROW(ask.at(c.entry)(), ProgramEnd);
+    EXPECT_EQ(Fatal().FatalMessage, "Missing Dialog Resource!");
+    EXPECT_EQ(WindowCount(), 0);
+    Fatal().Reset();
+}
+
+using FieldKind::EntryField, FieldKind::Label, FieldKind::ListBox, FieldKind::DropDown,
+    FieldKind::PushButton;
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, IncompleteEntry,
+    ::testing::Values(
+        IncompleteCase{"TextWithoutFields", "E-TEXT.DLG", {}},
+        IncompleteCase{"TextWithoutItsButton", "E-TEXT.DLG", {{EntryField, 1}}},
+        IncompleteCase{"QuestionWithOneLine", "YESNO.DLG", {{Label, 0}}},
+        IncompleteCase{
+            "QuestionWithoutTheYesButton", "YESNO.DLG", {{Label, 0}, {Label, 0}, {PushButton, 2}}},
+        IncompleteCase{"DateWithoutItsList", "DATE.DLG", {{PushButton, 9998}, {PushButton, 9999}}},
+        IncompleteCase{
+            "DateWithoutTheAcceptButton", "DATE.DLG", {{ListBox, 500}, {PushButton, 9999}}},
+        IncompleteCase{"RangeWithoutTheToList",
+                       "DATES.DLG",
+                       {{DropDown, 500}, {PushButton, 9998}, {PushButton, 9999}}}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace oak

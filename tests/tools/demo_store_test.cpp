@@ -9,10 +9,12 @@
 
 #include "pos/posted_counts_reader.h"
 #include "pos/sales_journals.h"
+#include "shell/config.h"
 #include "storage/data_files.h"
 #include "storage/dated_files.h"
 #include "storage/dates.h"
 #include "support/temp_store.h"
+#include "tables/bread_types.h"
 
 namespace oak {
 namespace {
@@ -85,6 +87,7 @@ TEST_F(DemoStore, WritesEveryFileWithConsistentSizes) {
         {"BREAD/Free.~MP", 6, 0},
         {"DATA/Deposit.~MP", 10, 0},
         {"DATA/PayOut.~MP", 10, 0},
+        {"DATA/CCSettle.~MP", 10, 0},
     };
     for (const auto& t : tables) {
         ASSERT_TRUE(store.Exists(t.path)) << t.path;
@@ -124,6 +127,37 @@ TEST_F(DemoStore, WritesEveryFileWithConsistentSizes) {
     const std::string config = File("DATA/Manager.CFG");
     EXPECT_NE(config.find("15,\"PRINTER.OUT\"\r\n"), std::string::npos);
     EXPECT_NE(config.find("1,\""), std::string::npos);
+}
+
+TEST_F(DemoStore, TheProgramStartsOnItAndReadsItsSettingsAndBreads) {
+    Config().Reset();
+    BreadTypesData().Reset();
+    LoadGlobalSettings();
+    CheckChildDirectories();
+    LoadManagerConfig();
+    EXPECT_EQ(Config().DataVersion, "6.00");
+    const ManagerSettings& settings = ManagerConfig();
+    EXPECT_EQ(settings.StoreHeader[0], "Oakleaf Sandwich Shop #1042");
+    for (const auto& line : settings.StoreHeader)
+        EXPECT_FALSE(line.empty());
+    EXPECT_EQ(ControlCodeBytes(settings.PrinterCompressCodes), "\x1B\x0F");
+    EXPECT_EQ(ControlCodeBytes(settings.PrinterNormalCodes), "\x12");
+    EXPECT_EQ(ControlCodeBytes(settings.PrinterEjectCodes), "\x0C");
+    EXPECT_EQ(PrintedLinesPerPage(settings), 60);
+    EXPECT_EQ(settings.PrinterDevice, "PRINTER.OUT"); // a file in the store, not a printer
+    EXPECT_EQ(settings.FormFeedAtEnd, 0);
+
+    LoadBreadTypes();
+    int inUse = 0;
+    for (int b = 1; b <= BreadTypeCount; ++b) {
+        const std::string& line = BreadTypes().Line(b);
+        EXPECT_EQ(BreadNumber(line), b);
+        if (BreadInUse(line)) ++inUse;
+    }
+    EXPECT_EQ(inUse, summary.breadsInUse);
+    EXPECT_EQ(BreadName(BreadTypes().Line(3)), "Italian Herb        ");
+    Config().Reset();
+    BreadTypesData().Reset();
 }
 
 TEST_F(DemoStore, TheDateListOffersEveryJournalDay) {
@@ -240,17 +274,116 @@ TEST_F(DemoStore, CashCardsAndTablesReferToKnownEntries) {
         const std::string cards = File("REPORTS/" + DateNumberText(d) + ".TIM");
         for (std::size_t at = 0; at < cards.size(); at += 8)
             EXPECT_TRUE(employees.count(GetInt16(cards, at))) << d;
-        int deposits = 0, customers = 0;
+        int customers = 0;
         bool knownPlus = true;
         ForEachJournalRecord(JournalName(d), [&](const JournalRecord& r) {
-            if (KindOf(r) == JournalKind::PostedCash && r.Attr == CashAttr::Deposit) ++deposits;
             if (KindOf(r) == JournalKind::TicketStart && r.Amount > 0) ++customers;
             if (KindOf(r) == JournalKind::ItemSale)
                 knownPlus = knownPlus && products.count(ItemPlu(r));
         });
-        EXPECT_EQ(deposits, 1) << d;
         EXPECT_GT(customers, 50) << d;
         EXPECT_TRUE(knownPlus) << d;
+    }
+}
+
+// The money a day's tickets took in (tender records), and its posted cash entries.
+struct DayCash {
+    std::int64_t tendered = 0;
+    std::map<int, std::int64_t> posted; // cash kind -> cents
+    std::map<int, int> entries;         // cash kind -> records
+};
+
+DayCash ReadDayCash(std::int32_t d) {
+    DayCash cash;
+    ForEachJournalRecord(JournalName(d), [&](const JournalRecord& r) {
+        if (r.Code == 3001) cash.tendered += r.Amount;
+        if (KindOf(r) == JournalKind::PostedCash) {
+            cash.posted[r.Attr] += r.Amount;
+            ++cash.entries[r.Attr];
+        }
+    });
+    return cash;
+}
+
+TEST_F(DemoStore, PostedCashAccountsForTheTakingsAndYesterdayWaits) {
+    const auto days = JournalDays(summary);
+    for (const std::int32_t d : days) {
+        const DayCash cash = ReadDayCash(d);
+        const bool yesterday = d == days.back();
+        const auto count = [&](int kind) {
+            return cash.entries.count(kind) ? cash.entries.at(kind) : 0;
+        };
+        const auto sum = [&](int kind) {
+            return cash.posted.count(kind) ? cash.posted.at(kind) : 0;
+        };
+        EXPECT_EQ(count(CashAttr::Deposit), yesterday ? 0 : 1) << d;
+        EXPECT_EQ(count(CashAttr::CreditCardSettlement), yesterday ? 0 : 1) << d;
+        if (yesterday) continue;
+        EXPECT_EQ(sum(CashAttr::Deposit) + sum(CashAttr::CreditCardSettlement) +
+                      sum(CashAttr::PayOut),
+                  cash.tendered)
+            << d;
+    }
+    // Yesterday's deposit and card settlement are in the work files, not yet posted.
+    const DayCash last = ReadDayCash(days.back());
+    std::int64_t waiting = 0;
+    for (const char* file : {"DATA/Deposit.~MP", "DATA/CCSettle.~MP"}) {
+        const std::string entry = File(file);
+        ASSERT_EQ(entry.size(), 10u) << file;
+        EXPECT_EQ(entry.substr(0, 6), summary.lastDay) << file;
+        EXPECT_GT(GetInt32(entry, 6), 0) << file;
+        waiting += GetInt32(entry, 6);
+    }
+    const std::int64_t paidOut =
+        last.posted.count(CashAttr::PayOut) ? last.posted.at(CashAttr::PayOut) : 0;
+    EXPECT_EQ(waiting + paidOut, last.tendered);
+}
+
+TEST_F(DemoStore, ReversedTicketsRefundTheirItems) {
+    int reversedTickets = 0;
+    for (const std::int32_t d : JournalDays(summary)) {
+        TicketSign sign;
+        std::int64_t ticketMoney = 0;
+        bool inReversal = false;
+        const auto endTicket = [&] {
+            if (inReversal) {
+                ++reversedTickets;
+                EXPECT_LT(ticketMoney, 0) << d;
+            }
+            ticketMoney = 0;
+        };
+        ForEachJournalRecord(JournalName(d), [&](const JournalRecord& r) {
+            if (KindOf(r) == JournalKind::TicketStart) endTicket();
+            sign.Follow(r);
+            inReversal = sign.Value() < 0;
+            if (KindOf(r) == JournalKind::ItemSale) ticketMoney += r.Amount;
+        });
+        endTicket();
+    }
+    EXPECT_GT(reversedTickets, 0);
+}
+
+TEST(DemoStoreDates, HistoryMustStayInsideTheTwoDigitYears) {
+    test::TempStore store;
+    struct Case {
+        year_month_day today;
+        bool writes;
+    };
+    const Case cases[] = {{year_month_day{year{1980}, month{1}, day{20}}, false},
+                          {year_month_day{year{1980}, month{2}, day{24}}, true},
+                          {year_month_day{year{2079}, month{12}, day{31}}, true},
+                          {year_month_day{year{2080}, month{1}, day{1}}, false}};
+    for (const auto& c : cases) {
+        const fs::path folder = store.Path() / "store";
+        fs::remove_all(folder);
+        if (c.writes) {
+            const auto summary = fixtures::WriteDemoStore(folder, c.today);
+            EXPECT_TRUE(IsValidDate(std::stoi(summary.firstDay))) << summary.firstDay;
+            EXPECT_LE(FullYearDate(summary.firstDay), FullYearDate(summary.lastDay));
+        } else {
+            EXPECT_THROW(fixtures::WriteDemoStore(folder, c.today), std::out_of_range);
+            EXPECT_FALSE(fs::exists(folder));
+        }
     }
 }
 

@@ -86,10 +86,16 @@ TEST(ResourceCompiler, RejectsANameThatEarlierDirectoryBytesSpell) {
     for (std::size_t i = 0; i < 0x7C427C / 32; ++i)
         source += line + "\n";
     source += std::string(2 * (0x7C427C % 32), '0') + "\nend\nlist \"B\"\n  b\nend\n";
+    // The "raw" line, the full hex lines, the last hex line and "end" come first.
+    const int listLine = 1 + 0x7C427C / 32 + 1 + 1 + 1;
     const BuildResult result = Compile({{"t.res.txt", source}});
     EXPECT_FALSE(result.ok);
     ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(result.errors[0].rfind("B: the directory bytes before it spell its name", 0), 0u);
+    EXPECT_EQ(result.errors[0].rfind("t.res.txt:" + std::to_string(listLine) +
+                                         ": B: the directory bytes before it spell its name",
+                                     0),
+              0u)
+        << result.errors[0];
 }
 
 TEST(ResourceCompiler, OutputDoesNotDependOnTheOrderOfTheSources) {
@@ -325,6 +331,10 @@ TEST(ResourceCompiler, RejectsWhatWouldBreakAtRunTime) {
          {{"f.res.txt", Dialog("D.DLG", "  help 12\n") + Help9}},
          "f.res.txt:1",
          "help topic 12 is in no help text"},
+        {"help topic the program shows for the menu that no text holds",
+         {{"m.res.txt", MenuAltB}, {"h.res.txt", Help9}},
+         "m.res.txt:1",
+         "the program shows help topic 1 (Help, Contents), which is in no help text"},
         {"dialog key equal to a menu accelerator",
          {{"m.res.txt", MenuAltB},
           {"f.res.txt", Dialog("D.DLG", "  button id=1 at=2,2 text=\"|Back\" key=Alt-B\n")}},
@@ -433,6 +443,24 @@ TEST(ResourceCompiler, RejectsWhatWouldBreakAtRunTime) {
                                  "  button id=9999 at=5,20 text=\"No\"\n")}},
          "f.res.txt:6",
          "needs a width of at least 9"},
+        {"entry field in a mode that does not take the program's values",
+         {{"f.res.txt", Dialog("E-BPLU.DLG", "  dropdown id=1 at=1,2 size=8,21\n"
+                                             "  entry id=2 at=3,2 width=9 text=\"   0.00\"\n"
+                                             "  button id=9998 at=5,2 text=\"OK\"\n"
+                                             "  button id=9999 at=5,20 text=\"No\"\n")}},
+         "f.res.txt:6",
+         "the quantity field takes the program's values with mode=decimal"},
+        {"table screen without the label that makes Ins press Add",
+         {{"f.res.txt",
+           Dialog("SGroups.DLG",
+                  "  listbox id=100 at=1,2 size=7,21\n"
+                  "  button id=1 at=1,25 text=\"A\"\n  button id=2 at=3,25 text=\"E\"\n"
+                  "  button id=3 at=5,25 text=\"D\"\n  button id=9999 at=7,25 text=\"C\"\n"
+                  "  label id=1 at=1,1 width=0\n"
+                  "  label id=2 at=1,1 width=0 key=Ctrl-Tab\n"
+                  "  label id=3 at=1,1 width=0 key=Del\n")}},
+         "f.res.txt:1",
+         "SGroups.DLG needs: label with id 1 and key Ins (Ins adds)"},
         {"block without end",
          {{"f.res.txt", "list \"A.LST\"\n  a\n"}},
          "f.res.txt:1",
@@ -480,18 +508,9 @@ std::vector<SourceFile> ProjectSources() {
     return sources;
 }
 
-const std::vector<std::string> ScreenSources = {"schemes.res.txt",         "sales_groups.res.txt",
-                                                "plu_assignments.res.txt", "meat_cheese.res.txt",
-                                                "cash_entries.res.txt",    "bread_counts.res.txt",
-                                                "bread_plus.res.txt"};
-
 TEST(ResourceCompiler, DumpCompilesBackToTheSameBytes) {
-    std::vector<SourceFile> sources;
-    for (const SourceFile& source : ProjectSources())
-        if (std::find(ScreenSources.begin(), ScreenSources.end(), source.name) !=
-            ScreenSources.end())
-            sources.push_back(source);
-    ASSERT_EQ(sources.size(), ScreenSources.size());
+    const std::vector<SourceFile> sources = ProjectSources();
+    ASSERT_FALSE(sources.empty());
     const BuildResult first = Compile(sources);
     ASSERT_TRUE(first.ok) << (first.errors.empty() ? "" : first.errors[0]);
     const std::string dumped = Dump(first.bytes);
@@ -633,13 +652,18 @@ TEST(BuiltResourceFile, ScreenDialogsLoadWithTheFieldsTheScreensFind) {
         EXPECT_LE(dialog.header.Col + dialog.header.Width - 1, 80);
         for (const FieldRequirement& need : required.fields) {
             ASSERT_TRUE(need.id.has_value());
-            const bool button = need.kinds == std::vector<int>{FieldKind::PushButton};
+            // Buttons and hidden key labels may stand anywhere; other fields
+            // are found by their first id.
+            const bool anywhere =
+                need.kinds == std::vector<int>{FieldKind::PushButton} || need.hotKey != 0;
             bool found = false;
             for (const DialogField& field : dialog.fields) {
                 if (field.Id != *need.id) continue;
-                found = need.kinds.empty() || std::find(need.kinds.begin(), need.kinds.end(),
-                                                        field.Kind) != need.kinds.end();
-                if (found || !button) break; // other fields are found by their first id
+                found = (need.kinds.empty() || std::find(need.kinds.begin(), need.kinds.end(),
+                                                         field.Kind) != need.kinds.end()) &&
+                        (need.hotKey == 0 || field.HotKey == need.hotKey) &&
+                        (need.mode == AnyMode || field.Mode == need.mode);
+                if (found || !anywhere) break;
             }
             EXPECT_TRUE(found) << "id " << *need.id << " (" << need.role << ")";
         }

@@ -6,12 +6,14 @@
 //   oak-keyprobe            run
 //   oak-keyprobe --abort    as above, and the key '!' aborts the program
 //                           (to see the terminal restored after a crash)
+//   oak-keyprobe --title    the program's title screen until a key is pressed
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "shell/startup.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
 
@@ -51,7 +53,7 @@ std::string KeyName(int code) {
         {Enter, "Enter"},
         {Esc, "Esc"},
         {CtrlBackspace, "Ctrl-Backspace"},
-        {CtrlTab9, "Ctrl-Tab"},
+        {CtrlTab9, "Ctrl with Tab 9"},
         {CtrlEnter, "Ctrl-Enter"},
         {ShiftTab, "Shift-Tab"},
         {CtrlUp, "Ctrl-Up"},
@@ -74,8 +76,8 @@ std::string KeyName(int code) {
         {CtrlPgDn, "Ctrl-PgDn"},
         {CtrlHome, "Ctrl-Home"},
         {CtrlPgUp, "Ctrl-PgUp"},
-        {230, "Ctrl-Left"},
-        {231, "Ctrl-Right"},
+        {CtrlLeft, "Ctrl-Left"},
+        {CtrlRight, "Ctrl-Right"},
     };
     for (const auto& n : names)
         if (n.code == code) return n.name;
@@ -138,6 +140,12 @@ void ShowKey(int count, int code, const std::vector<int>& history) {
 
 int main(int argc, char** argv) {
     bool abortKey = argc > 1 && std::strcmp(argv[1], "--abort") == 0;
+    if (argc > 1 && std::strcmp(argv[1], "--title") == 0) {
+        oak::ShowTitleScreen();
+        oak::GetKey();
+        oak::ResetScreen();
+        return 0;
+    }
     oak::SetCharWidth(8, 0);
     oak::InitScreen();
     oak::LoadToolkitGlyphs();

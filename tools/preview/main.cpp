@@ -47,7 +47,8 @@ std::int32_t LittleEndian(const std::string& bytes, std::size_t at, int width) {
     return width == 2 ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
 }
 
-// The directory of a resource file; false when the file is not one.
+// The directory of a resource file; false when the file is not one, or when
+// an entry lies outside it (the toolkit would end on it as damaged).
 bool ReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -63,31 +64,46 @@ bool ReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries
     std::size_t at = 0;
     while (at < directory.size() && directory[at] == '|') {
         const std::size_t close = directory.find('|', at + 1);
-        if (close == std::string::npos || close + 9 > directory.size()) break;
+        if (close == std::string::npos || close + 9 > directory.size()) return false;
         DirectoryEntry entry;
         entry.name = directory.substr(at + 1, close - at - 1);
         entry.position = LittleEndian(directory, close + 1, 4);
         entry.size = LittleEndian(directory, close + 5, 4);
+        if (entry.position < 0 || entry.size < 0 ||
+            std::int64_t{entry.position} + entry.size > static_cast<std::int64_t>(bytes.size())) {
+            return false;
+        }
         entries.push_back(entry);
         at = close + 9;
     }
     return true;
 }
 
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool HasEntry(const std::vector<DirectoryEntry>& entries, const std::string& name) {
+    return std::any_of(entries.begin(), entries.end(), [&](const DirectoryEntry& entry) {
+        return entry.size > 0 && Upper(entry.name) == Upper(name);
+    });
+}
+
 std::string Kind(const std::string& name) {
     const std::size_t dot = name.rfind('.');
-    std::string kind = dot == std::string::npos ? "" : name.substr(dot + 1);
-    for (char& c : kind)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return kind;
+    return Upper(dot == std::string::npos ? "" : name.substr(dot + 1));
+}
+
+int NotAResourceFile(const std::string& path) {
+    std::cerr << "oak-preview: " << path << " is not a resource file, or it is damaged\n";
+    return 2;
 }
 
 int ListEntries(const std::string& path) {
     std::vector<DirectoryEntry> entries;
-    if (!ReadDirectory(path, entries)) {
-        std::cerr << "oak-preview: " << path << " is not a resource file\n";
-        return 2;
-    }
+    if (!ReadDirectory(path, entries)) return NotAResourceFile(path);
     for (const DirectoryEntry& entry : entries) {
         std::printf("%-20s %8d bytes\n", entry.name.c_str(), static_cast<int>(entry.size));
     }
@@ -172,21 +188,20 @@ void PreviewDialog(const std::string& name) {
 }
 
 int Preview(const std::string& path, const std::string& name) {
-    if (!oak::OpenResourceFile(path)) {
-        std::cerr << "oak-preview: " << path << " is not a resource file\n";
-        return 2;
-    }
+    std::vector<DirectoryEntry> entries;
+    if (!ReadDirectory(path, entries) || !oak::OpenResourceFile(path))
+        return NotAResourceFile(path);
     const std::string kind = Kind(name);
-    if (!oak::ReadResourceEntry(name).found || (kind != "MNU" && kind != "DLG")) {
+    if (!HasEntry(entries, name) || (kind != "MNU" && kind != "DLG")) {
         std::cerr << "oak-preview: " << path << " has no menu or dialog named " << name << "\n";
         return 2;
     }
-    if (oak::ReadResourceEntry(HelpEntryName).found)
-        oak::LoadHelpResource(HelpEntryName, "Oakleaf Help");
     int status = 0;
     try {
         try {
             PrepareScreen();
+            if (HasEntry(entries, HelpEntryName))
+                oak::LoadHelpResource(HelpEntryName, "Oakleaf Help");
             if (kind == "MNU") {
                 PreviewMenu(name);
             } else {

@@ -12,16 +12,6 @@ namespace {
 
 constexpr int ScreenRows = 25;
 constexpr int ScreenCols = 80;
-constexpr std::size_t MenuTextLimit = 30;
-constexpr std::size_t TitleLimit = 30;
-constexpr std::size_t FieldTextLimit = 40;
-constexpr std::size_t HelpTitleLimit = 25;
-constexpr std::size_t ListPiece = 8000;
-
-struct Place {
-    std::string file;
-    int line = 0;
-};
 
 struct SourceLine {
     std::string text; // the line as written, line end removed
@@ -114,29 +104,10 @@ std::uint8_t* MenuColourSlot(MenuHeader& h, const std::string& key) {
     return nullptr;
 }
 
-struct KindName {
-    const char* name;
-    int kind;
-};
-const KindName FieldKinds[] = {
-    {"label", FieldKind::Label},       {"group", FieldKind::GroupFrame},
-    {"button", FieldKind::PushButton}, {"entry", FieldKind::EntryField},
-    {"dropdown", FieldKind::DropDown}, {"listbox", FieldKind::ListBox},
-    {"checkbox", FieldKind::CheckBox}, {"radio", FieldKind::RadioButton},
-    {"custom", FieldKind::CustomArea},
-};
-
+// The kind of a field line's first word: 0 for none, -1 for `field kind=N`.
 int KindOf(const std::string& word) {
-    for (const KindName& k : FieldKinds)
-        if (word == k.name) return k.kind;
-    if (word == "field") return -1;
-    return 0;
-}
-
-std::string KindWord(int kind) {
-    for (const KindName& k : FieldKinds)
-        if (k.kind == kind) return k.name;
-    return "kind " + std::to_string(kind);
+    if (auto kind = FieldKindOf(word)) return *kind;
+    return word == "field" ? -1 : 0;
 }
 
 int DisplayLength(const std::string& text) {
@@ -197,6 +168,17 @@ private:
     }
     Place PlaceOf(const Block& block, const SourceLine& line) const {
         return {block.place.file, line.number};
+    }
+
+    // The words of a body line; false for a line to pass over (blank, a
+    // comment, or one whose error is already reported).
+    bool LineWords(const Place& place, const std::string& text, std::vector<Word>& words) {
+        std::string error;
+        if (!SplitWords(text, words, error)) {
+            Error(place, error);
+            return false;
+        }
+        return !words.empty();
     }
 
     std::vector<Block> SplitBlocks(const SourceFile& source);
@@ -350,12 +332,7 @@ void Compiler::DefineScheme(const Block& block, bool menu) {
     for (const SourceLine& line : block.body) {
         const Place place = PlaceOf(block, line);
         std::vector<Word> words;
-        std::string error;
-        if (!SplitWords(line.text, words, error)) {
-            Error(place, error);
-            continue;
-        }
-        if (words.empty()) continue;
+        if (!LineWords(place, line.text, words)) continue;
         const std::string key = Lower(words[0].value);
         const auto& keys = menu ? MenuColourKeys : DialogColourKeys;
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
@@ -452,7 +429,7 @@ bool Compiler::ParseField(const Place& place, int kind, const std::vector<Word>&
             } else
                 ok = false;
         } else if (name == "text") {
-            if (w.value.size() > FieldTextLimit) {
+            if (w.value.size() > FieldTextWidth) {
                 Error(place, "text is " + std::to_string(w.value.size()) +
                                  " characters; a field holds 40");
                 ok = false;
@@ -478,17 +455,8 @@ bool Compiler::ParseField(const Place& place, int kind, const std::vector<Word>&
                 ok = false;
             }
         } else if (name == "mode") {
-            const std::string m = Lower(w.value);
-            if (m == "text")
-                f.Mode = 0;
-            else if (m == "upper")
-                f.Mode = 1;
-            else if (m == "digits")
-                f.Mode = 2;
-            else if (m == "number")
-                f.Mode = 3;
-            else if (m == "decimal")
-                f.Mode = 10;
+            if (auto m = EntryModeOf(w.value))
+                f.Mode = static_cast<std::uint8_t>(*m);
             else if (auto n = NumberIn(place, "mode", w.value, 0, 255))
                 f.Mode = static_cast<std::uint8_t>(*n);
             else
@@ -554,7 +522,7 @@ bool Compiler::ParseField(const Place& place, int kind, const std::vector<Word>&
             f.Width = static_cast<std::uint8_t>(length + 4);
             break;
         default:
-            Error(place, "a " + KindWord(f.Kind) + " needs its width (width=N or size=H,W)");
+            Error(place, "a " + FieldKindText(f.Kind) + " needs its width (width=N or size=H,W)");
             ok = false;
         }
     }
@@ -574,19 +542,14 @@ void Compiler::ParseDialog(const Block& block) {
     for (const SourceLine& line : block.body) {
         const Place place = PlaceOf(block, line);
         std::vector<Word> words;
-        std::string error;
-        if (!SplitWords(line.text, words, error)) {
-            Error(place, error);
-            continue;
-        }
-        if (words.empty()) continue;
+        if (!LineWords(place, line.text, words)) continue;
         const std::string key = Lower(words[0].value);
         bool hasSettings = false;
         for (std::size_t i = 1; i < words.size(); ++i)
             if (!words[i].name.empty()) hasSettings = true;
         const int kind = KindOf(key);
         if (key == "title" && words.size() == 2 && words[1].quoted) {
-            if (words[1].value.size() > TitleLimit)
+            if (words[1].value.size() > DialogTitleWidth)
                 Error(place, "a dialog title holds 30 characters");
             h.Title = words[1].value;
         } else if (DialogColourSlot(h, key) && !hasSettings && words.size() > 1) {
@@ -690,12 +653,7 @@ void Compiler::ParseMenu(const Block& block) {
     for (const SourceLine& line : block.body) {
         const Place place = PlaceOf(block, line);
         std::vector<Word> words;
-        std::string error;
-        if (!SplitWords(line.text, words, error)) {
-            Error(place, error);
-            continue;
-        }
-        if (words.empty()) continue;
+        if (!LineWords(place, line.text, words)) continue;
         const std::string key = Lower(words[0].value);
         auto startGroup = [&](int number) {
             if (groupsSeen.count(number))
@@ -751,7 +709,7 @@ void Compiler::ParseMenu(const Block& block) {
             }
             MenuItem& item = def.item;
             item.Text = words[1].value;
-            if (item.Text.size() > MenuTextLimit)
+            if (item.Text.size() > MenuTextWidth)
                 Error(place, "a menu item text holds 30 characters");
             if (std::count(item.Text.begin(), item.Text.end(), '|') > 1)
                 Error(place, "an item text has one hot letter (one '|')");
@@ -837,7 +795,7 @@ void Compiler::ParseList(const Block& block) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t end = at + lines[i].size() + (i + 1 < lines.size() ? 2 : 0);
-        const std::size_t nextPiece = (at / ListPiece + 1) * ListPiece;
+        const std::size_t nextPiece = (at / ListPieceSize + 1) * ListPieceSize;
         if (nextPiece < end)
             Error(places[i], "this line crosses an 8000-byte boundary of the list; the program "
                              "would read it as two lines (move a few characters to another line)");
@@ -977,7 +935,7 @@ void Compiler::ParseHelp(const Block& block) {
                 }
                 auto id = NumberIn(place, "topic id", words[1].value, -32768, 32767);
                 if (!id) continue;
-                if (words[2].value.size() > HelpTitleLimit)
+                if (words[2].value.size() > HelpTitleWidth)
                     Error(place, "a help topic title holds 25 characters");
                 topic = TopicDef{static_cast<std::int16_t>(*id), words[2].value, "", place};
                 writer.emplace(
@@ -1111,7 +1069,7 @@ Rect FieldRect(const DialogField& f) {
 std::string KindList(const std::vector<int>& kinds) {
     std::string out;
     for (std::size_t i = 0; i < kinds.size(); ++i)
-        out += (i ? " or " : "") + KindWord(kinds[i]);
+        out += (i ? " or " : "") + FieldKindText(kinds[i]);
     return out.empty() ? "field" : out;
 }
 
@@ -1141,7 +1099,7 @@ void Compiler::CheckRequired(const DialogDef& dialog) {
             continue;
         }
         const bool button = need.kinds.size() == 1 && need.kinds[0] == FieldKind::PushButton;
-        if (button || !need.id) {
+        if (button || !need.id || need.hotKey) {
             for (const FieldDef& def : dialog.fields)
                 if ((!need.id || def.field.Id == *need.id) && kindOk(need.kinds, def.field.Kind) &&
                     (!need.hotKey || def.field.HotKey == need.hotKey))
@@ -1158,6 +1116,10 @@ void Compiler::CheckRequired(const DialogDef& dialog) {
                                              " field needs a width of at least " +
                                              std::to_string(need.minWidth) +
                                              " to show the program's values");
+                    if (ok && need.mode != AnyMode && def.field.Mode != need.mode)
+                        Error(def.place, dialog.name + ": the " + need.role +
+                                             " field takes the program's values with mode=" +
+                                             EntryModeWord(need.mode));
                     break;
                 }
         }
@@ -1183,7 +1145,7 @@ void Compiler::CheckDialog(const DialogDef& dialog, const std::set<int>& acceler
         const DialogField& f = def.field;
         const Rect r = FieldRect(f);
         if (r.top < 1 || r.left < 1 || r.bottom > h.Height - 2 || r.right > h.Width - 2)
-            Error(def.place, "the " + KindWord(f.Kind) + " lies outside the dialog's frame" +
+            Error(def.place, "the " + FieldKindText(f.Kind) + " lies outside the dialog's frame" +
                                  (f.Kind == FieldKind::PushButton ? " (with its shadow)" : ""));
         switch (f.Kind) {
         case FieldKind::EntryField:
@@ -1223,8 +1185,8 @@ void Compiler::CheckDialog(const DialogDef& dialog, const std::set<int>& acceler
             for (std::size_t j = 0; j < i; ++j) {
                 const FieldDef& other = dialog.fields[j];
                 if (TakesFocus(other.field.Kind) && FieldRect(other.field).Overlaps(r))
-                    Error(def.place, "the " + KindWord(f.Kind) + " covers cells of the " +
-                                         KindWord(other.field.Kind) + " of line " +
+                    Error(def.place, "the " + FieldKindText(f.Kind) + " covers cells of the " +
+                                         FieldKindText(other.field.Kind) + " of line " +
                                          std::to_string(other.place.line));
             }
     }
@@ -1288,6 +1250,16 @@ CompiledEntries Compiler::Run(const std::vector<SourceFile>& sources) {
     }
     for (const DialogDef& dialog : dialogs_)
         CheckDialog(dialog, accelerators, topics);
+    auto checkProgramTopics = [&](const std::string& name, const Place& place) {
+        for (const HelpTopicRequirement& topic : ProgramHelpTopics())
+            if (Upper(topic.entry) == Upper(name) && !topics.count(topic.id))
+                Error(place, name + ": the program shows help topic " + std::to_string(topic.id) +
+                                 " (" + topic.shownFor + "), which is in no help text");
+    };
+    for (const DialogDef& dialog : dialogs_)
+        checkProgramTopics(dialog.name, dialog.place);
+    for (const MenuDef& menu : menus_)
+        checkProgramTopics(menu.name, menu.place);
 
     CompiledEntries result;
     std::map<std::string, Place> names;
@@ -1346,6 +1318,7 @@ CompiledEntries Compiler::Run(const std::vector<SourceFile>& sources) {
 
     result.errors = errors_;
     if (!result.errors.empty()) result.entries.clear();
+    result.places = names;
     return result;
 }
 
@@ -1394,9 +1367,12 @@ BuildResult Compile(const std::vector<SourceFile>& sources) {
     const std::string directory = result.bytes.substr(ResourceDirStart, dirLength);
     std::size_t offset = 0;
     for (const auto& [name, bytes] : compiled.entries) {
-        if (directory.find("|" + name + "|") != offset)
-            result.errors.push_back(name + ": the directory bytes before it spell its name; "
-                                           "rename the entry");
+        if (directory.find("|" + name + "|") != offset) {
+            const Place& place = compiled.places[name];
+            result.errors.push_back(place.file + ":" + std::to_string(place.line) + ": " + name +
+                                    ": the directory bytes before it spell its name; rename the "
+                                    "entry");
+        }
         offset += name.size() + 10;
     }
     if (!result.errors.empty()) {

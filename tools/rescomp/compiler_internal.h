@@ -15,9 +15,15 @@ struct Diagnostic {
     std::string message;
 };
 
+struct Place {
+    std::string file;
+    int line = 0;
+};
+
 struct CompiledEntries {
     std::vector<Diagnostic> errors;
     std::map<std::string, std::string> entries; // upper-case name -> entry bytes
+    std::map<std::string, Place> places;        // upper-case name -> its definition
 };
 
 // Parses and checks all sources; entries are filled only when there is no error.

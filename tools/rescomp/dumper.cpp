@@ -103,29 +103,10 @@ std::string DumpRaw(const DumpEntry& entry) {
     return out.str();
 }
 
-std::string FieldKindWord(int kind) {
-    switch (kind) {
-    case FieldKind::Label:
-        return "label";
-    case FieldKind::GroupFrame:
-        return "group";
-    case FieldKind::PushButton:
-        return "button";
-    case FieldKind::EntryField:
-        return "entry";
-    case FieldKind::DropDown:
-        return "dropdown";
-    case FieldKind::ListBox:
-        return "listbox";
-    case FieldKind::CheckBox:
-        return "checkbox";
-    case FieldKind::RadioButton:
-        return "radio";
-    case FieldKind::CustomArea:
-        return "custom";
-    default:
-        return "field kind=" + std::to_string(kind);
-    }
+// The field's first word: its kind's word, or `field kind=N`.
+std::string FieldLineKind(int kind) {
+    const std::string word = FieldKindWord(kind);
+    return word.empty() ? "field kind=" + std::to_string(kind) : word;
 }
 
 std::string DumpDialog(const DumpEntry& entry) {
@@ -162,7 +143,7 @@ std::string DumpDialog(const DumpEntry& entry) {
         if (at + DialogFieldSize > b.size()) return "";
         const std::string record = b.substr(at, DialogFieldSize);
         const DialogField f = DecodeDialogField(record);
-        out << "  " << FieldKindWord(f.Kind) << " id=" << f.Id << " at=" << int(f.Row) << ","
+        out << "  " << FieldLineKind(f.Kind) << " id=" << f.Id << " at=" << int(f.Row) << ","
             << int(f.Col) << " size=" << int(f.Height) << "," << int(f.Width);
         const std::string text = TrimSpaces(f.Text);
         if (!text.empty()) out << " text=" << QuoteText(text);
@@ -170,7 +151,10 @@ std::string DumpDialog(const DumpEntry& entry) {
             const std::string key = KeyText(f.HotKey);
             out << " key=" << key;
         }
-        if (f.Mode) out << " mode=" << int(f.Mode);
+        if (f.Mode) {
+            const std::string mode = f.Kind == FieldKind::EntryField ? EntryModeWord(f.Mode) : "";
+            out << " mode=" << (mode.empty() ? std::to_string(f.Mode) : mode);
+        }
         if (f.Value) out << " value=" << f.Value;
         if (f.Group) out << " group=" << int(f.Group);
         if (!AllZero(record.substr(52))) out << " reserved=" << Hex(record.substr(52));

@@ -2,6 +2,7 @@
 
 #include "rescomp/rescomp.h"
 #include "rescomp/source_words.h"
+#include "toolkit/entry_fields.h"
 #include "toolkit/keys.h"
 #include "toolkit/resource_file.h"
 
@@ -35,44 +36,51 @@ FieldRequirement Holding(FieldRequirement field, int valueLength) {
     return field;
 }
 
+// An entry field whose values need this mode (decimal quantities, digits).
+FieldRequirement InMode(FieldRequirement field, int mode) {
+    field.mode = mode;
+    return field;
+}
+
+// A hidden label that makes key press the button with the label's id: the
+// Item menu's Add, Edit and Delete send Ins, Enter and Del, and a list box
+// hands Enter back as Ctrl-Tab.
+FieldRequirement KeyLabel(int buttonId, int key, std::string role) {
+    return FieldRequirement{0, buttonId, Label, key, std::move(role)};
+}
+
+// A list screen's fields and the labels of its add, edit and delete buttons.
+std::vector<FieldRequirement> WithListKeys(std::vector<FieldRequirement> fields, int add, int edit,
+                                           int remove) {
+    fields.push_back(KeyLabel(add, Key::Ins, "Ins adds"));
+    fields.push_back(KeyLabel(edit, Key::CtrlTab, "Enter edits"));
+    fields.push_back(KeyLabel(remove, Key::Del, "Del deletes"));
+    return fields;
+}
+
 std::vector<FieldRequirement> TableScreen(int listId, int lineLength) {
-    return {Lines(ById(listId, ListField, "the table lines"), lineLength), ById(1, Button, "add"),
-            ById(2, Button, "edit"), ById(3, Button, "delete"), ById(9999, Button, "close")};
+    return WithListKeys({Lines(ById(listId, ListField, "the table lines"), lineLength),
+                         ById(1, Button, "add"), ById(2, Button, "edit"), ById(3, Button, "delete"),
+                         ById(9999, Button, "close")},
+                        1, 2, 3);
 }
 
 // Lengths of the values the screens show: table lines, names, "####.##"
 // quantities, two-digit date parts.
 constexpr int Quantity = 7, Amount = 8, DatePart = 2, ProductName = 17;
 
+FieldRequirement DecimalEntry(int id, std::string role, int valueLength) {
+    return InMode(Holding(ById(id, Entry, std::move(role)), valueLength), EntryMode::Decimal);
+}
+
+FieldRequirement DatePartEntry(int id, std::string role) {
+    return InMode(Holding(ById(id, Entry, std::move(role)), DatePart), EntryMode::Digits);
+}
+
 std::vector<FieldRequirement> Editor(std::vector<FieldRequirement> fields) {
     fields.push_back(ById(9998, Button, "accept"));
     fields.push_back(ById(9999, Button, "cancel"));
     return fields;
-}
-
-std::string KindName(int kind) {
-    switch (kind) {
-    case FieldKind::Label:
-        return "label";
-    case FieldKind::GroupFrame:
-        return "group";
-    case FieldKind::PushButton:
-        return "button";
-    case FieldKind::EntryField:
-        return "entry";
-    case FieldKind::DropDown:
-        return "dropdown";
-    case FieldKind::ListBox:
-        return "listbox";
-    case FieldKind::CheckBox:
-        return "checkbox";
-    case FieldKind::RadioButton:
-        return "radio";
-    case FieldKind::CustomArea:
-        return "custom";
-    default:
-        return "kind " + std::to_string(kind);
-    }
 }
 
 } // namespace
@@ -106,80 +114,81 @@ const std::vector<DialogRequirement>& RequiredDialogs() {
           ById(3, Button, "export"), ById(9999, Button, "close")}},
         {"TipODay.DLG", {ById(500, Any, "tip area"), ById(9999, Button, "close")}},
         {"Breads.DLG",
-         {Lines(ById(500, ListField, "bread types"), 24), ById(1, Button, "edit or recipe")}},
+         {Lines(ById(500, ListField, "bread types"), 24), ById(1, Button, "edit or recipe"),
+          KeyLabel(1, Key::CtrlTab, "Enter edits")}},
         {"E-Bread.DLG",
          Editor({ById(1, Any, "bread number"), Holding(ById(2, Entry, "bread name"), 20)})},
         {"SGroups.DLG", TableScreen(100, 17)},
         {"E-SGroup.DLG", Editor({Lines(ById(1, DropDown, "group names"), 15)})},
         {"PLUs.DLG", TableScreen(100, 31)},
         {"E-PLU.DLG", Editor({Lines(ById(1, DropDown, "products"), ProductName),
-                              Holding(ById(2, Entry, "quantity"), Quantity)})},
+                              DecimalEntry(2, "quantity", Quantity)})},
         {"SubPLUs.DLG", TableScreen(100, 23)},
         {"E-SPLU.DLG", Editor({Lines(ById(1, DropDown, "products"), ProductName)})},
         {"MandC.DLG", TableScreen(100, 21)},
         {"E-MandC.DLG", Editor({Lines(ById(1, DropDown, "inventory items"), 16)})},
         // The last 6 characters of a cash line, its date, are not meant to show.
         {"Cash.DLG", TableScreen(100, 28)},
-        {"E-Cash.DLG", Editor({Holding(ById(1, Entry, "month"), DatePart),
-                               Holding(ById(2, Entry, "day"), DatePart),
-                               Holding(ById(3, Entry, "year"), DatePart),
-                               Holding(ById(4, Entry, "amount"), Amount)})},
+        {"E-Cash.DLG", Editor({DatePartEntry(1, "month"), DatePartEntry(2, "day"),
+                               DatePartEntry(3, "year"), DecimalEntry(4, "amount", Amount)})},
         {"BCounts2.DLG",
-         {Lines(ById(500, ListField, "entries"), 33), ById(1, Button, "add"),
-          ById(2, Button, "edit"), ById(3, Button, "delete")}},
-        {"E-Count2.DLG", Editor({Lines(ById(1, DropDown, "bread types"), 22),
-                                 Holding(ById(2, Entry, "count"), Quantity)})},
-        {"BCounts.DLG", {Lines(ById(500, ListField, "counts"), 33), ById(1, Button, "edit")}},
-        {"E-Count.DLG",
-         Editor({ById(1, Any, "bread name"), Holding(ById(2, Entry, "count"), Quantity)})},
-        {"CntDate.DLG", Editor({Holding(ById(1, Entry, "month"), DatePart),
-                                Holding(ById(2, Entry, "day"), DatePart),
-                                Holding(ById(3, Entry, "year"), DatePart)})},
+         WithListKeys({Lines(ById(500, ListField, "entries"), 33), ById(1, Button, "add"),
+                       ById(2, Button, "edit"), ById(3, Button, "delete")},
+                      1, 2, 3)},
+        {"E-Count2.DLG",
+         Editor({Lines(ById(1, DropDown, "bread types"), 22), DecimalEntry(2, "count", Quantity)})},
+        {"BCounts.DLG",
+         {Lines(ById(500, ListField, "counts"), 33), ById(1, Button, "edit"),
+          KeyLabel(1, Key::CtrlTab, "Enter edits")}},
+        {"E-Count.DLG", Editor({ById(1, Any, "bread name"), DecimalEntry(2, "count", Quantity)})},
+        {"CntDate.DLG",
+         Editor({DatePartEntry(1, "month"), DatePartEntry(2, "day"), DatePartEntry(3, "year")})},
         {"B-PLUs.DLG",
-         {ById(1, Any, "bread name"), Lines(ById(100, ListField, "recipe lines"), 31),
-          ById(2, Button, "add"), ById(3, Button, "edit"), ById(4, Button, "delete"),
-          ById(9999, Button, "close")}},
+         WithListKeys({ById(1, Any, "bread name"), Lines(ById(100, ListField, "recipe lines"), 31),
+                       ById(2, Button, "add"), ById(3, Button, "edit"), ById(4, Button, "delete"),
+                       ById(9999, Button, "close")},
+                      2, 3, 4)},
         {"E-BPLU.DLG", Editor({Lines(ById(1, DropDown, "products"), ProductName),
-                               Holding(ById(2, Entry, "quantity"), Quantity)})},
+                               DecimalEntry(2, "quantity", Quantity)})},
     };
     return table;
 }
 
 const std::vector<HelpTopicRequirement>& ProgramHelpTopics() {
     static const std::vector<HelpTopicRequirement> topics = {
-        {1, "Help, Contents"},
-        {2, "Help, Menus and Keys"},
-        {3, "Help, This Screen inside a screen"},
-        {4, "Help, This Screen in the main menu"},
-        {100, "Deposits Maintenance"},
-        {101, "Edit A Deposit"},
-        {110, "Pay Outs Maintenance"},
-        {111, "Edit a Paid Out"},
-        {120, "Cash Adjustments Maintenance"},
-        {121, "Edit a Cash Adjustment"},
-        {130, "Credit Card Settlements"},
-        {131, "Edit a Credit Card Settlement"},
-        {200, "Meat Sales Maintenance"},
-        {201, "Edit a Meat Sales Group"},
-        {210, "Catering Sales Maintenance"},
-        {211, "Edit a Catering Sales Group"},
-        {220, "Catering PLU Assignments"},
-        {231, "Edit Catering PLUs"},
-        {230, "Hefty PLU Assignments"},
-        {241, "Edit Hefty PLUs"},
-        {250, "Unit PLU Assignments"},
-        {251, "Edit Unit PLUs"},
-        {405, "Bread Type PLU Assignments"},
-        {410, "Baked Count Maintenance"},
-        {411, "Edit a Baked Count"},
-        {412, "Throw - Out Count Maintenance"},
-        {413, "Edit a Throw -Out Count"},
-        {414, "Free Count Maintenance"},
-        {415, "Edit a Free Count"},
-        {416, "Ending Counts Maintenance"},
-        {417, "Edit an Ending Count"},
-        {418, "Starting Counts Maintenance"},
-        {419, "Edit a Starting Count"},
+        {1, "Help, Contents", "Oakleaf.MNU"},
+        {2, "Help, Menus and Keys", "Oakleaf.MNU"},
+        {3, "Help, This Screen inside a screen", "Oakleaf.MNU"},
+        {4, "Help, This Screen in the main menu", "Oakleaf.MNU"},
+        {100, "Deposits Maintenance", "Cash.DLG"},
+        {101, "Edit A Deposit", "E-Cash.DLG"},
+        {110, "Pay Outs Maintenance", "Cash.DLG"},
+        {111, "Edit a Paid Out", "E-Cash.DLG"},
+        {120, "Cash Adjustments Maintenance", "Cash.DLG"},
+        {121, "Edit a Cash Adjustment", "E-Cash.DLG"},
+        {130, "Credit Card Settlements", "Cash.DLG"},
+        {131, "Edit a Credit Card Settlement", "E-Cash.DLG"},
+        {200, "Meat Sales Maintenance", "SGroups.DLG"},
+        {201, "Edit a Meat Sales Group", "E-SGroup.DLG"},
+        {210, "Catering Sales Maintenance", "SGroups.DLG"},
+        {211, "Edit a Catering Sales Group", "E-SGroup.DLG"},
+        {220, "Catering PLU Assignments", "PLUs.DLG"},
+        {231, "Edit Catering PLUs", "E-PLU.DLG"},
+        {230, "Hefty PLU Assignments", "PLUs.DLG"},
+        {241, "Edit Hefty PLUs", "E-PLU.DLG"},
+        {250, "Unit PLU Assignments", "PLUs.DLG"},
+        {251, "Edit Unit PLUs", "E-PLU.DLG"},
+        {405, "Bread Type PLU Assignments", "Breads.DLG"},
+        {410, "Baked Count Maintenance", "BCounts2.DLG"},
+        {411, "Edit a Baked Count", "E-Count2.DLG"},
+        {412, "Throw - Out Count Maintenance", "BCounts2.DLG"},
+        {413, "Edit a Throw -Out Count", "E-Count2.DLG"},
+        {414, "Free Count Maintenance", "BCounts2.DLG"},
+        {415, "Edit a Free Count", "E-Count2.DLG"},
+        {416, "Ending Counts Maintenance", "BCounts.DLG"},
+        {417, "Edit an Ending Count", "E-Count.DLG"},
+        {418, "Starting Counts Maintenance", "BCounts.DLG"},
+        {419, "Edit a Starting Count", "E-Count.DLG"},
     };
     return topics;
 }
@@ -207,16 +216,17 @@ std::string DescribeRequirements() {
                 out << "any id ";
             if (field.kinds.empty()) out << "any kind";
             for (std::size_t i = 0; i < field.kinds.size(); ++i)
-                out << (i ? " or " : "") << KindName(field.kinds[i]);
+                out << (i ? " or " : "") << FieldKindText(field.kinds[i]);
             if (field.hotKey) out << " with key " << KeyText(field.hotKey);
             if (field.maxWidth) out << " at most " << field.maxWidth << " wide";
             if (field.minWidth) out << " at least " << field.minWidth << " wide";
+            if (field.mode != AnyMode) out << " in mode " << EntryModeWord(field.mode);
             out << ": " << field.role << "\n";
         }
     }
     out << "Help topics the program shows by number:\n";
     for (const HelpTopicRequirement& topic : ProgramHelpTopics())
-        out << "  " << topic.id << ": " << topic.shownFor << "\n";
+        out << "  " << topic.id << ": " << topic.shownFor << " (" << topic.entry << ")\n";
     return out.str();
 }
 

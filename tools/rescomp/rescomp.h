@@ -28,7 +28,11 @@ BuildResult Compile(const std::vector<SourceFile>& sources);
 // for byte. Throws std::runtime_error for a file that is not a resource file.
 std::string Dump(const std::string& fileBytes);
 
-// What the program relies on in a dialog it loads.
+// What the program relies on in a dialog it loads. A requirement with a hot
+// key is met by any field of that id, kind and key (a hidden label beside the
+// button it presses); one without is checked on the first field of its id,
+// the one the program's FindField finds.
+constexpr int AnyMode = -1;
 struct FieldRequirement {
     int record = 0;         // 1-based record position, 0 for any position
     std::optional<int> id;  // the field's Id, none for any id
@@ -37,6 +41,7 @@ struct FieldRequirement {
     std::string role;       // what the program does with it
     int maxWidth = 0;       // widest the field may be, 0 for any width
     int minWidth = 0;       // narrowest that shows the program's values, 0 for any
+    int mode = AnyMode;     // entry fields: the mode that takes the program's values
 };
 struct DialogRequirement {
     std::string name; // as the program spells it
@@ -44,10 +49,12 @@ struct DialogRequirement {
 };
 const std::vector<DialogRequirement>& RequiredDialogs();
 
-// Help topics the program shows by number (besides the dialogs' own).
+// Help topics the program shows by number (besides the dialogs' own): the
+// compiler refuses the entry named here when no help text holds the topic.
 struct HelpTopicRequirement {
     int id = 0;
     std::string shownFor;
+    std::string entry; // the dialog (or menu) whose screen shows it
 };
 const std::vector<HelpTopicRequirement>& ProgramHelpTopics();
 

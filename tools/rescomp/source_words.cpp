@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "toolkit/entry_fields.h"
 #include "toolkit/keys.h"
+#include "toolkit/resource_file.h"
 
 namespace oak::rescomp {
 
@@ -89,6 +91,38 @@ const NamedKey KeyNames[] = {
     {"Alt-M", Key::AltM},
 };
 
+struct NamedNumber {
+    const char* name;
+    int number;
+};
+
+const NamedNumber FieldKindWords[] = {
+    {"label", FieldKind::Label},       {"group", FieldKind::GroupFrame},
+    {"button", FieldKind::PushButton}, {"entry", FieldKind::EntryField},
+    {"dropdown", FieldKind::DropDown}, {"listbox", FieldKind::ListBox},
+    {"checkbox", FieldKind::CheckBox}, {"radio", FieldKind::RadioButton},
+    {"custom", FieldKind::CustomArea},
+};
+
+const NamedNumber EntryModeWords[] = {
+    {"text", EntryMode::Text},       {"upper", EntryMode::UpperCase},
+    {"digits", EntryMode::Digits},   {"number", EntryMode::WholeNumber},
+    {"decimal", EntryMode::Decimal},
+};
+
+template <std::size_t N>
+std::optional<int> NumberOf(const NamedNumber (&table)[N], const std::string& word) {
+    for (const NamedNumber& entry : table)
+        if (Lower(word) == entry.name) return entry.number;
+    return std::nullopt;
+}
+
+template <std::size_t N> std::string WordOf(const NamedNumber (&table)[N], int number) {
+    for (const NamedNumber& entry : table)
+        if (entry.number == number) return entry.name;
+    return "";
+}
+
 std::string Squeeze(const std::string& text) {
     std::string out;
     for (char c : Lower(text))
@@ -129,6 +163,27 @@ long NextCodePoint(const std::string& text, std::size_t& i) {
 }
 
 } // namespace
+
+std::optional<int> FieldKindOf(const std::string& word) {
+    return NumberOf(FieldKindWords, word);
+}
+
+std::string FieldKindWord(int kind) {
+    return WordOf(FieldKindWords, kind);
+}
+
+std::string FieldKindText(int kind) {
+    const std::string word = FieldKindWord(kind);
+    return word.empty() ? "kind " + std::to_string(kind) : word;
+}
+
+std::optional<int> EntryModeOf(const std::string& word) {
+    return NumberOf(EntryModeWords, word);
+}
+
+std::string EntryModeWord(int mode) {
+    return WordOf(EntryModeWords, mode);
+}
 
 std::string Lower(std::string text) {
     for (char& c : text)

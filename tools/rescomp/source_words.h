@@ -40,6 +40,15 @@ std::string ColourText(int attr);
 std::optional<int> ParseKey(const std::string& text, bool quoted);
 std::string KeyText(int code);
 
+// Field kinds and entry-field modes by their source words ("listbox",
+// "decimal"). The word of a kind or mode without one is empty.
+std::optional<int> FieldKindOf(const std::string& word);
+std::string FieldKindWord(int kind);
+// The word, or "kind N" for a kind without one (for messages).
+std::string FieldKindText(int kind);
+std::optional<int> EntryModeOf(const std::string& word);
+std::string EntryModeWord(int mode);
+
 std::string Lower(std::string text);
 std::string Upper(std::string text);
 std::string TrimRight(const std::string& text);
