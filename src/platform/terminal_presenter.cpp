@@ -169,7 +169,8 @@ private:
     void ApplyCursor();
     void DiscardTypeahead();
 
-    FILE* tty_ = nullptr;
+    FILE* tty_ = nullptr; // /dev/tty when it could be opened
+    FILE* out_ = nullptr; // where the screen goes
     SCREEN* screen_ = nullptr;
     bool suspended_ = false;
     bool everPresented_ = false;
@@ -207,11 +208,17 @@ void TerminalPresenter::Open() {
         fd = fileno(tty_);
         restoreData.haveModes = tcgetattr(fd, &restoreData.modes) == 0;
         screen_ = newterm(nullptr, tty_, tty_);
+        if (screen_ == nullptr) {
+            std::fclose(tty_);
+            tty_ = nullptr;
+        }
+        out_ = tty_;
     }
     if (screen_ == nullptr && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         fd = STDOUT_FILENO;
         restoreData.haveModes = tcgetattr(STDIN_FILENO, &restoreData.modes) == 0;
         screen_ = newterm(nullptr, stdout, stdin);
+        out_ = stdout;
     }
     if (screen_ == nullptr) throw PresenterError("no terminal to show the screen on");
     restoreData.fd = fd;
@@ -321,9 +328,9 @@ void TerminalPresenter::ShowTooSmall() {
 }
 
 void TerminalPresenter::Emit(const std::string& sequence) {
-    if (sequence.empty() || tty_ == nullptr) return;
-    std::fwrite(sequence.data(), 1, sequence.size(), tty_);
-    std::fflush(tty_);
+    if (sequence.empty() || out_ == nullptr) return;
+    std::fwrite(sequence.data(), 1, sequence.size(), out_);
+    std::fflush(out_);
 }
 
 void TerminalPresenter::ApplyCursor() {
@@ -429,6 +436,9 @@ KeyEvent TerminalPresenter::ReadKey() {
         } else {
             decoder_.Feed(TermChar(static_cast<int>(ch)), pending_);
         }
+        // While the notice stands in for the screen, a key would act on
+        // something the user cannot see: it is dropped.
+        if (TooSmall()) pending_.clear();
     }
     KeyEvent key = pending_.front();
     pending_.erase(pending_.begin());

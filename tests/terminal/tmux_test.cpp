@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/cp437.h"
 #include "platform/terminal_presenter.h"
@@ -80,6 +81,12 @@ public:
         started_ = Run("new-session -d -s t -x 80 -y 25 " +
                        Quote("env TERM=tmux-256color LC_ALL=C.UTF-8 ESCDELAY=25 PS1='$ ' sh")) == 0;
         Run("set -s escape-time 10");
+        // Should the test end without its clean-up (a crash), a hidden
+        // window ends the server once the test process is gone.
+        std::string watch = "while kill -0 " + std::to_string(getpid()) +
+                            " 2>/dev/null; do sleep 1; done; rm -rf " + Quote(dir_.string()) +
+                            "; tmux kill-server";
+        Run("new-window -d -t t: " + Quote(watch));
     }
     ~Tmux() {
         Run("kill-server");
@@ -218,6 +225,21 @@ Colours ColoursAt(const std::vector<std::vector<ColouredCell>>& rows, int row, i
     return {cell.fg, cell.bg};
 }
 
+// The bytes the process has read so far, -1 when the system does not say.
+long BytesRead(const std::string& pid) {
+    std::string io = ReadFile("/proc/" + pid + "/io");
+    auto at = io.find("rchar: ");
+    return at == std::string::npos ? -1 : std::atol(io.c_str() + at + 7);
+}
+
+// True while the process runs (a process that has ended but is not yet
+// reaped counts as ended).
+bool Running(const std::string& pid) {
+    std::string stat = ReadFile("/proc/" + pid + "/stat");
+    auto state = stat.rfind(") ");
+    return state != std::string::npos && stat.size() > state + 2 && stat[state + 2] != 'Z';
+}
+
 // A shell in tmux that starts programs and checks the terminal after them.
 class InTmux : public ::testing::Test {
 protected:
@@ -252,7 +274,8 @@ protected:
     // Once the program has ended, the shell records the terminal modes and
     // says DONE, which it can only do when the terminal takes lines again.
     // Before that, cat records a typed line with a Ctrl-Tab in it: with the
-    // extended key reports switched off again, tmux sends nothing for it.
+    // extended key reports switched off again, tmux sends nothing for it (or
+    // a plain Tab), no escape sequence.
     void ExpectTerminalRestored(const std::string& goneText) {
         ASSERT_TRUE(WaitFor([&] { return tmux->Format("#{alternate_on}") == "0"; }));
         tmux->Type("cat -v > " + Quote(tmux->File("typed").string()));
@@ -265,7 +288,8 @@ protected:
         tmux->Type("stty -a > " + stty + "; echo DO''NE");
         tmux->Press("Enter");
         ASSERT_TRUE(tmux->ScreenHas("DONE")) << tmux->Screen();
-        EXPECT_EQ(ReadFile(tmux->File("typed")), "x\n");
+        std::string typed = ReadFile(tmux->File("typed"));
+        EXPECT_TRUE(typed == "x\n" || typed == "\tx\n") << typed;
         std::string modes = ReadFile(tmux->File("stty"));
         EXPECT_NE(modes.find(" echo "), std::string::npos) << modes << tmux->Screen();
         EXPECT_NE(modes.find(" icanon "), std::string::npos) << modes;
@@ -361,48 +385,63 @@ TEST_F(KeyprobeInTmux, FramesShadowsAndGlyphLookAlikesShowInTheirColours) {
     StartProbe();
     auto rows = Cells(tmux->Screen());
     ASSERT_GE(rows.size(), 25u);
-    auto at = [&rows](int row, int col) { return CellAt(rows, row, col); };
-    // Double frame of the key window (rows 3-12, columns 3-44); its top row holds the title.
-    EXPECT_EQ(at(12, 3), "╚");
-    EXPECT_EQ(at(12, 44), "╝");
-    EXPECT_EQ(at(7, 3), "║");
-    // Dialog style: solid top, thin frame elsewhere (rows 3-12, columns 51-79).
-    EXPECT_EQ(at(3, 51), "█");
-    EXPECT_EQ(at(3, 79), "█");
-    EXPECT_EQ(at(6, 51), "│");
-    EXPECT_EQ(at(6, 79), "│");
-    EXPECT_EQ(at(12, 51), "└");
-    EXPECT_EQ(at(12, 65), "─");
-    EXPECT_EQ(at(12, 79), "┘");
-    // The shadow keeps the characters beneath it.
-    EXPECT_EQ(at(6, 80), "░");
+    struct Shown {
+        int row, col;
+        const char* ch;
+    };
+    const Shown frame[] = {
+        // Double frame of the key window (rows 3-12, columns 3-44); its top row holds the title.
+        {12, 3, "╚"},
+        {12, 44, "╝"},
+        {7, 3, "║"},
+        // Dialog style: solid top, thin frame elsewhere (rows 3-12, columns 51-79).
+        {3, 51, "█"},
+        {3, 79, "█"},
+        {6, 51, "│"},
+        {6, 79, "│"},
+        {12, 51, "└"},
+        {12, 65, "─"},
+        {12, 79, "┘"},
+        // The shadow keeps the characters beneath it.
+        {6, 80, "░"},
+    };
+    for (const auto& c : frame)
+        EXPECT_EQ(CellAt(rows, c.row, c.col), c.ch) << "row " << c.row << ", column " << c.col;
     std::string screen = tmux->Screen();
     for (const char* text : {"☐  check box off", "☒  check box on", "○  radio off", "◉  radio on",
                              "[↓ drop-down", "√ check mark  © sign"})
         EXPECT_NE(screen.find(text), std::string::npos) << text;
 
     auto colours = ColouredCells(tmux->ColourScreen());
-    auto colourAt = [&colours](int row, int col) { return ColoursAt(colours, row, col); };
-    const auto shadow = std::make_pair(8, 0);          // dark grey on black
-    const auto desk = std::make_pair(7, 4);            // light grey on blue (PC 0x17)
-    EXPECT_EQ(colourAt(1, 1), std::make_pair(15, 12)); // white on light blue (PC 0x9F)
-    EXPECT_EQ(colourAt(2, 1), desk);
-    EXPECT_EQ(colourAt(6, 5), std::make_pair(15, 4)); // the key window, PC 0x1F
-    EXPECT_EQ(colourAt(6, 60), std::make_pair(0, 7)); // the glyph window, PC 0x70
-    // Key window: two shadow columns (45, 46) and the shadow row from column 5 to 46.
-    EXPECT_EQ(colourAt(3, 45), desk);
-    EXPECT_EQ(colourAt(4, 45), shadow);
-    EXPECT_EQ(colourAt(12, 46), shadow);
-    EXPECT_EQ(colourAt(12, 47), desk);
-    EXPECT_EQ(colourAt(13, 4), desk);
-    EXPECT_EQ(colourAt(13, 5), shadow);
-    EXPECT_EQ(colourAt(13, 46), shadow);
-    EXPECT_EQ(colourAt(13, 47), desk);
-    // Glyph window ends on column 79: one shadow column, its row shortened to end on 80.
-    EXPECT_EQ(colourAt(4, 80), shadow);
-    EXPECT_EQ(colourAt(13, 52), desk);
-    EXPECT_EQ(colourAt(13, 53), shadow);
-    EXPECT_EQ(colourAt(13, 80), shadow);
+    const Colours shadow{8, 0}; // dark grey on black
+    const Colours desk{7, 4};   // light grey on blue (PC 0x17)
+    struct Case {
+        int row, col;
+        Colours colours;
+    };
+    const Case cases[] = {
+        {1, 1, {15, 12}}, // white on light blue (PC 0x9F)
+        {2, 1, desk},
+        {6, 5, {15, 4}}, // the key window, PC 0x1F
+        {6, 60, {0, 7}}, // the glyph window, PC 0x70
+        // Key window: two shadow columns (45, 46) and the shadow row from column 5 to 46.
+        {3, 45, desk},
+        {4, 45, shadow},
+        {12, 46, shadow},
+        {12, 47, desk},
+        {13, 4, desk},
+        {13, 5, shadow},
+        {13, 46, shadow},
+        {13, 47, desk},
+        // Glyph window ends on column 79: one shadow column, its row shortened to end on 80.
+        {4, 80, shadow},
+        {13, 52, desk},
+        {13, 53, shadow},
+        {13, 80, shadow},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColoursAt(colours, c.row, c.col), c.colours)
+            << "row " << c.row << ", column " << c.col;
 }
 
 TEST_F(KeyprobeInTmux, MovingTheHighlightSendsOnlyTheChangedCells) {
@@ -474,6 +513,15 @@ TEST_F(KeyprobeInTmux, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
     tmux->Run("resize-window -t t -x 60 -y 20");
     ASSERT_TRUE(tmux->ScreenHas("needs a terminal of 80 x 25")) << tmux->Screen();
     EXPECT_EQ(tmux->Screen().find("Oakleaf key probe"), std::string::npos);
+    // Keys typed meanwhile do not reach the program. Its count of bytes read
+    // shows when it has taken them (Down is three bytes, q one).
+    long before = BytesRead(pid_);
+    tmux->Press("Down");
+    tmux->Type("q");
+    if (before >= 0) {
+        EXPECT_TRUE(WaitFor([&] { return BytesRead(pid_) >= before + 4; }));
+    }
+    EXPECT_TRUE(tmux->ScreenHas("needs a terminal of 80 x 25"));
     tmux->Run("resize-window -t t -x 80 -y 25");
     ASSERT_TRUE(tmux->ScreenHas("Oakleaf key probe")) << tmux->Screen();
     EXPECT_EQ(tmux->Screen().find("needs a terminal"), std::string::npos);
@@ -494,14 +542,6 @@ TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterASignal) {
         Signal(signal);
         ExpectTerminalRestored();
     }
-}
-
-// True while the process runs (a process that has ended but is not yet
-// reaped counts as ended).
-bool Running(const std::string& pid) {
-    std::string stat = ReadFile("/proc/" + pid + "/stat");
-    auto state = stat.rfind(") ");
-    return state != std::string::npos && stat.size() > state + 2 && stat[state + 2] != 'Z';
 }
 
 // Started in a session of its own, the probe gets no hang-up signal when the
