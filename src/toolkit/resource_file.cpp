@@ -4,6 +4,7 @@
 
 #include "platform/dos_files.h"
 #include "shell/fatal_error.h"
+#include "storage/data_files.h"
 
 namespace oak {
 
@@ -15,17 +16,6 @@ std::uint8_t Byte(std::string_view bytes, std::size_t at) {
     return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0;
 }
 
-std::int16_t Int16(std::string_view bytes, std::size_t at) {
-    return static_cast<std::int16_t>(Byte(bytes, at) | (Byte(bytes, at + 1) << 8));
-}
-
-std::int32_t Int32(std::string_view bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | Byte(bytes, at + i);
-    return static_cast<std::int32_t>(value);
-}
-
 std::string Chars(std::string_view bytes, std::size_t at, std::size_t width) {
     std::string text(width, ' ');
     for (std::size_t i = 0; i < width && at + i < bytes.size(); ++i)
@@ -35,18 +25,6 @@ std::string Chars(std::string_view bytes, std::size_t at, std::size_t width) {
 
 void PutByte(std::string& out, std::uint8_t value) {
     out.push_back(static_cast<char>(value));
-}
-
-void PutInt16(std::string& out, std::int16_t value) {
-    auto bits = static_cast<std::uint16_t>(value);
-    PutByte(out, bits & 0xFF);
-    PutByte(out, bits >> 8);
-}
-
-void PutInt32(std::string& out, std::int32_t value) {
-    auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        PutByte(out, (bits >> (8 * i)) & 0xFF);
 }
 
 void PutChars(std::string& out, const std::string& text, std::size_t width) {
@@ -106,7 +84,7 @@ MenuItem DecodeMenuItem(std::string_view bytes) {
     item.Group = Byte(bytes, 0);
     item.AccelKey = Byte(bytes, 1);
     item.OpensGroup = Byte(bytes, 2);
-    item.Id = Int16(bytes, 3);
+    item.Id = GetInt16(bytes, 3);
     item.Flags = Byte(bytes, 5);
     item.Text = Chars(bytes, 6, MenuTextWidth);
     return item;
@@ -134,10 +112,10 @@ DialogHeader DecodeDialogHeader(std::string_view bytes) {
     h.State = Byte(bytes, 46);
     h.Current = Byte(bytes, 47);
     h.ExitCode = Byte(bytes, 48);
-    h.Result = Int16(bytes, 49);
+    h.Result = GetInt16(bytes, 49);
     h.PendingField = Byte(bytes, 51);
     h.PendingKey = Byte(bytes, 52);
-    h.HelpTopic = Int16(bytes, 53);
+    h.HelpTopic = GetInt16(bytes, 53);
     return h;
 }
 
@@ -150,10 +128,10 @@ DialogField DecodeDialogField(std::string_view bytes) {
     f.Width = Byte(bytes, 4);
     f.Mode = Byte(bytes, 5);
     f.Text = Chars(bytes, 6, FieldTextWidth);
-    f.Value = Int16(bytes, 46);
+    f.Value = GetInt16(bytes, 46);
     f.HotKey = Byte(bytes, 48);
     f.Group = Byte(bytes, 49);
-    f.Id = Int16(bytes, 50);
+    f.Id = GetInt16(bytes, 50);
     return f;
 }
 
@@ -170,7 +148,7 @@ std::string EncodeMenuItem(const MenuItem& item) {
     PutByte(out, item.Group);
     PutByte(out, item.AccelKey);
     PutByte(out, item.OpensGroup);
-    PutInt16(out, item.Id);
+    out += Int16Bytes(item.Id);
     PutByte(out, item.Flags);
     PutChars(out, item.Text, MenuTextWidth);
     return out;
@@ -186,10 +164,10 @@ std::string EncodeDialogHeader(const DialogHeader& h) {
           h.ButtonAttr, h.ButtonHotAttr, h.CaptionHotAttr, h.ListSelAttr, h.DropAttr, h.State,
           h.Current, h.ExitCode})
         PutByte(out, b);
-    PutInt16(out, h.Result);
+    out += Int16Bytes(h.Result);
     PutByte(out, h.PendingField);
     PutByte(out, h.PendingKey);
-    PutInt16(out, h.HelpTopic);
+    out += Int16Bytes(h.HelpTopic);
     out.append(DialogHeaderSize - out.size(), '\0');
     return out;
 }
@@ -199,10 +177,10 @@ std::string EncodeDialogField(const DialogField& f) {
     for (std::uint8_t b : {f.Kind, f.Row, f.Col, f.Height, f.Width, f.Mode})
         PutByte(out, b);
     PutChars(out, f.Text, FieldTextWidth);
-    PutInt16(out, f.Value);
+    out += Int16Bytes(f.Value);
     PutByte(out, f.HotKey);
     PutByte(out, f.Group);
-    PutInt16(out, f.Id);
+    out += Int16Bytes(f.Id);
     out.append(DialogFieldSize - out.size(), '\0');
     return out;
 }
@@ -210,16 +188,16 @@ std::string EncodeDialogField(const DialogField& f) {
 HelpTopicEntry DecodeHelpTopicEntry(std::string_view bytes) {
     HelpTopicEntry entry;
     entry.Title = Chars(bytes, 0, HelpTitleWidth);
-    entry.Id = Int16(bytes, 25);
-    entry.Offset = Int32(bytes, 27);
+    entry.Id = GetInt16(bytes, 25);
+    entry.Offset = GetInt32(bytes, 27);
     return entry;
 }
 
 std::string EncodeHelpTopicEntry(const HelpTopicEntry& entry) {
     std::string out;
     PutChars(out, entry.Title, HelpTitleWidth);
-    PutInt16(out, entry.Id);
-    PutInt32(out, entry.Offset);
+    out += Int16Bytes(entry.Id);
+    out += Int32Bytes(entry.Offset);
     return out;
 }
 
@@ -242,7 +220,7 @@ bool OpenResourceFile(const std::string& name) {
     if (header == ResourceFileHeader) {
         const std::string length = dos::Read(handle, 2);
         if (length.size() == 2) {
-            state.ResourceDirLength = Int16(length, 0);
+            state.ResourceDirLength = GetInt16(length, 0);
             state.ResourceFileName = name;
             ok = true;
         }
@@ -269,8 +247,8 @@ void FindResource(const std::string& name, int& fileNo, std::int32_t& size) {
         dos::Close(handle);
         Damaged(Resources().ResourceFileName + ": directory entry " + name + " is cut short");
     }
-    const std::int32_t position = Int32(directory, numbers);
-    const std::int32_t length = Int32(directory, numbers + 4);
+    const std::int32_t position = GetInt32(directory, numbers);
+    const std::int32_t length = GetInt32(directory, numbers + 4);
     if (length == 0) {
         dos::Close(handle);
         return;
@@ -334,7 +312,7 @@ void LoadHelpResource(const std::string& name, const std::string& title) {
     if (size <= 0) FatalWithMessage("Missing .HLP Resource!");
     const std::string count = dos::Read(fileNo, 2);
     dos::Close(fileNo);
-    const std::int16_t topics = Int16(count, 0);
+    const std::int16_t topics = GetInt16(count, 0);
     if (count.size() < 2 || topics < 0 ||
         2 + std::int64_t{topics} * std::int64_t{HelpTopicEntrySize} > size)
         Damaged(name + ": " + std::to_string(topics) + " help topics do not fit " +

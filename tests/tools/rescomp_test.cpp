@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -563,26 +562,6 @@ TEST(ResourceCompiler, DumpRefusesAFileThatIsNoResourceFile) {
     EXPECT_THROW(Dump(damaged), std::runtime_error);
 }
 
-// The names of the entries the sources in resources/ define.
-std::set<std::string> NamesDefinedInSources(const std::vector<SourceFile>& sources) {
-    std::set<std::string> names;
-    const std::regex entry(R"(^\s*(dialog|menu|list|help)\s+\"([^\"]+)\")", std::regex::icase);
-    for (const SourceFile& source : sources) {
-        std::istringstream lines(source.text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::smatch match;
-            if (std::regex_search(line, match, entry)) {
-                std::string name = match[2];
-                for (char& c : name)
-                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                names.insert(name);
-            }
-        }
-    }
-    return names;
-}
-
 std::string Upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -594,7 +573,7 @@ const std::vector<std::string> ScreenDialogs = {
     "MandC.DLG",   "E-MandC.DLG",  "Cash.DLG",    "E-Cash.DLG", "BCounts2.DLG", "E-Count2.DLG",
     "BCounts.DLG", "E-Count.DLG",  "CntDate.DLG", "B-PLUs.DLG", "E-BPLU.DLG"};
 
-TEST(BuiltResourceFile, HoldsEveryEntryTheProgramAsksForThatHasASource) {
+TEST(BuiltResourceFile, HoldsEveryEntryAndHelpTopicTheProgramAsksFor) {
     std::ifstream in(std::string(OAK_BINARY_DIR) + "/oakleaf.RES", std::ios::binary);
     ASSERT_TRUE(in) << "the build places oakleaf.RES beside the program";
     std::ostringstream bytes;
@@ -603,34 +582,22 @@ TEST(BuiltResourceFile, HoldsEveryEntryTheProgramAsksForThatHasASource) {
     ASSERT_GE(file.size(), 27u);
     EXPECT_EQ(file.substr(0, 25), std::string(ResourceFileHeader));
     const auto entries = EntriesOf(file);
-
-    const std::set<std::string> defined = NamesDefinedInSources(ProjectSources());
-    std::set<std::string> expected;
-    for (const std::string& name : ScreenDialogs)
-        expected.insert(Upper(name));
-    expected.insert("OAKLEAF.HLP");
     for (const std::string& name : ProgramEntryNames())
-        if (defined.count(Upper(name))) expected.insert(Upper(name));
-    for (const std::string& name : expected)
-        EXPECT_TRUE(entries.count(name)) << name;
+        EXPECT_TRUE(entries.count(Upper(name))) << name;
 
-    // The help topics the screens show by number are all there.
     const std::string& help = entries.count("OAKLEAF.HLP") ? entries.at("OAKLEAF.HLP") : "";
     ASSERT_GE(help.size(), 2u);
     std::set<int> topics;
     for (int i = 0; i < Int16At(help, 0); ++i)
         topics.insert(DecodeHelpTopicEntry(help.substr(2 + i * HelpTopicEntrySize)).Id);
-    // Topics 1-4 come with the main menu; the others with the screens.
-    const bool withMenu = defined.count("OAKLEAF.MNU") > 0;
-    for (const HelpTopicRequirement& topic : ProgramHelpTopics()) {
-        if (topic.id >= 100 || withMenu) {
-            EXPECT_TRUE(topics.count(topic.id)) << topic.id << " " << topic.shownFor;
+    for (const HelpTopicRequirement& topic : ProgramHelpTopics())
+        EXPECT_TRUE(topics.count(topic.id)) << topic.id << " " << topic.shownFor;
+    for (const auto& [name, bytes] : entries) {
+        if (!name.ends_with(".DLG")) continue;
+        const int helpTopic = DecodeDialogHeader(bytes).HelpTopic;
+        if (helpTopic != 0) {
+            EXPECT_TRUE(topics.count(helpTopic)) << name << " help " << helpTopic;
         }
-    }
-    for (const std::string& name : ScreenDialogs) {
-        if (!entries.count(Upper(name))) continue;
-        const int helpTopic = DecodeDialogHeader(entries.at(Upper(name))).HelpTopic;
-        EXPECT_TRUE(topics.count(helpTopic)) << name << " help " << helpTopic;
     }
 }
 

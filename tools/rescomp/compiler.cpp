@@ -4,6 +4,7 @@
 
 #include "rescomp/compiler_internal.h"
 #include "rescomp/source_words.h"
+#include "storage/data_files.h"
 #include "toolkit/resource_file.h"
 
 namespace oak::rescomp {
@@ -1296,16 +1297,11 @@ CompiledEntries Compiler::Run(const std::vector<SourceFile>& sources) {
             HelpTopicEntry entry{topic.title, topic.id,
                                  static_cast<std::int32_t>(textStart + texts.size())};
             directory += EncodeHelpTopicEntry(entry);
-            const auto length = static_cast<std::uint16_t>(topic.text.size());
-            texts.push_back(static_cast<char>(length & 0xFF));
-            texts.push_back(static_cast<char>(length >> 8));
+            texts += Int16Bytes(static_cast<std::int16_t>(topic.text.size()));
             texts += topic.text;
         }
-        const auto count = static_cast<std::uint16_t>(help.topics.size());
-        std::string bytes;
-        bytes.push_back(static_cast<char>(count & 0xFF));
-        bytes.push_back(static_cast<char>(count >> 8));
-        add(help.name, help.place, bytes + directory + texts);
+        add(help.name, help.place,
+            Int16Bytes(static_cast<std::int16_t>(help.topics.size())) + directory + texts);
     }
     for (const PlainEntry& plain : plains_)
         add(plain.name, plain.place, plain.bytes);
@@ -1334,17 +1330,12 @@ std::string AssembleResourceFile(const std::map<std::string, std::string>& entri
     for (const auto& [name, bytes] : entries)
         directoryLength += name.size() + 10;
     std::string file(ResourceFileHeader);
-    file.push_back(static_cast<char>(directoryLength & 0xFF));
-    file.push_back(static_cast<char>((directoryLength >> 8) & 0xFF));
+    file += Int16Bytes(static_cast<std::int16_t>(directoryLength));
     std::size_t position = file.size() + directoryLength;
-    auto put32 = [&](std::size_t value) {
-        for (int i = 0; i < 4; ++i)
-            file.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
     for (const auto& [name, bytes] : entries) {
         file += "|" + name + "|";
-        put32(position);
-        put32(bytes.size());
+        file += Int32Bytes(static_cast<std::int32_t>(position));
+        file += Int32Bytes(static_cast<std::int32_t>(bytes.size()));
         position += bytes.size();
     }
     for (const auto& [name, bytes] : entries)
@@ -1362,8 +1353,7 @@ BuildResult Compile(const std::vector<SourceFile>& sources) {
     result.bytes = AssembleResourceFile(compiled.entries);
     // The program takes the first "|NAME|" anywhere in the directory, the
     // position and size bytes included; make sure that is the entry itself.
-    const std::size_t dirLength = static_cast<unsigned char>(result.bytes[25]) |
-                                  (static_cast<unsigned char>(result.bytes[26]) << 8);
+    const auto dirLength = static_cast<std::uint16_t>(GetInt16(result.bytes, 25));
     const std::string directory = result.bytes.substr(ResourceDirStart, dirLength);
     std::size_t offset = 0;
     for (const auto& [name, bytes] : compiled.entries) {

@@ -6,6 +6,7 @@
 
 #include "rescomp/compiler_internal.h"
 #include "rescomp/source_words.h"
+#include "storage/data_files.h"
 #include "toolkit/resource_file.h"
 
 namespace oak::rescomp {
@@ -19,23 +20,11 @@ struct DumpEntry {
     std::string bytes; // the entry data
 };
 
-std::int32_t Int32At(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return static_cast<std::int32_t>(value);
-}
-
-int Int16At(const std::string& bytes, std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
-                                     (static_cast<unsigned char>(bytes[at + 1]) << 8));
-}
-
 std::vector<DumpEntry> ReadEntries(const std::string& file) {
     if (file.size() < ResourceDirStart ||
         file.compare(0, ResourceFileHeader.size(), ResourceFileHeader) != 0)
         throw std::runtime_error("not a resource file (its header is wrong)");
-    const int dirLength = Int16At(file, 25);
+    const int dirLength = GetInt16(file, 25);
     if (dirLength < 1 || ResourceDirStart + dirLength > static_cast<std::int64_t>(file.size()))
         throw std::runtime_error("damaged resource file: the directory runs past the end");
     const std::string directory =
@@ -49,8 +38,8 @@ std::vector<DumpEntry> ReadEntries(const std::string& file) {
                                      std::to_string(at) + " is malformed");
         DumpEntry entry;
         entry.name = directory.substr(at + 1, close - at - 1);
-        const std::int32_t position = Int32At(directory, close + 1);
-        const std::int32_t size = Int32At(directory, close + 5);
+        const std::int32_t position = GetInt32(directory, close + 1);
+        const std::int32_t size = GetInt32(directory, close + 5);
         if (position < 0 || size < 0 ||
             static_cast<std::int64_t>(position) + size > static_cast<std::int64_t>(file.size()))
             throw std::runtime_error("damaged resource file: entry " + entry.name +
@@ -241,7 +230,7 @@ std::string DumpList(const DumpEntry& entry) {
 std::string DumpHelp(const DumpEntry& entry) {
     const std::string& b = entry.bytes;
     if (b.size() < 2) return "";
-    const int count = Int16At(b, 0);
+    const int count = GetInt16(b, 0);
     if (count < 0 || 2 + static_cast<std::size_t>(count) * HelpTopicEntrySize > b.size()) return "";
     std::ostringstream out;
     out << "help " << QuoteText(entry.name) << "\n";
@@ -249,7 +238,7 @@ std::string DumpHelp(const DumpEntry& entry) {
         const HelpTopicEntry topic =
             DecodeHelpTopicEntry(std::string_view(b).substr(2 + i * HelpTopicEntrySize));
         if (topic.Offset < 0 || static_cast<std::size_t>(topic.Offset) + 2 > b.size()) return "";
-        const int length = Int16At(b, static_cast<std::size_t>(topic.Offset));
+        const int length = GetInt16(b, static_cast<std::size_t>(topic.Offset));
         if (length < 0 || static_cast<std::size_t>(topic.Offset) + 2 + length > b.size()) return "";
         const std::string text =
             b.substr(static_cast<std::size_t>(topic.Offset) + 2, static_cast<std::size_t>(length));
