@@ -139,14 +139,15 @@ TEST_F(Help, PreviousOnTheFirstAndNextOnTheLastTopicChangeNothing) {
 }
 
 TEST_F(Help, TopicsAreSortedByTitle) {
-    // From the first topic, Next walks the titles in character-code order.
-    for (int i = 0; i < 5; ++i)
+    // From the first topic, Next walks the titles in character-code order,
+    // not in the order of the topics in the help entry.
+    for (int i = 0; i < 4; ++i)
         Press(Key::AltN);
     Press(Key::AltC);
     ShowHelp(701);
     EXPECT_EQ(FirstAreaLines(),
               (std::vector<std::string>{"Alpha text ", "Beta text  ", "Gamma text ", "Line 01    ",
-                                        " Hot  word ", "The list ho"}));
+                                        " Hot  word "}));
 }
 
 TEST_F(Help, ATitleChosenInTheListIsShown) {

@@ -177,9 +177,17 @@ public:
     // What is left running should the test itself die: the test's own limit.
     static constexpr const char* Linger = "sleep 300";
 
-    Tmux() {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        socket_ = "oak-preview-" + std::to_string(::getpid()) + "-" + test->name();
+    // The server's socket lies in folder, and goes with it; a folder whose
+    // path is too long for a socket gets a named server instead.
+    explicit Tmux(const std::filesystem::path& folder) {
+        const std::string path = (folder / "tmux.sock").string();
+        if (path.size() < MaxSocketPath) {
+            server_ = "-S " + Quoted(path);
+        } else {
+            const ::testing::TestInfo* test =
+                ::testing::UnitTest::GetInstance()->current_test_info();
+            server_ = "-L oak-preview-" + std::to_string(::getpid()) + "-" + test->name();
+        }
         // A window that holds the session open while previews come and go.
         started_ = Run("new-session -d -x 80 -y 25 -s preview " + Quoted(Linger)).rc == 0;
     }
@@ -234,12 +242,14 @@ public:
 
 private:
     CommandResult Run(const std::string& arguments) const {
-        return RunCommand("timeout 30 tmux -f /dev/null -L " + socket_ + " " + arguments + " 2>&1");
+        return RunCommand("timeout 30 tmux -f /dev/null " + server_ + " " + arguments + " 2>&1");
     }
     std::string Capture() const { return Run("capture-pane -p -e -N -t " + Quoted(pane_)).output; }
     std::string EndMark() const { return "preview " + std::to_string(runs_) + " ended rc="; }
 
-    std::string socket_;
+    static constexpr std::size_t MaxSocketPath = 100;
+
+    std::string server_;
     std::string pane_;
     int runs_ = 0;
     bool started_ = false;
@@ -253,7 +263,7 @@ protected:
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
         ASSERT_TRUE(std::filesystem::exists(PreviewTool())) << "build oak-preview first";
-        tmux = std::make_unique<Tmux>();
+        tmux = std::make_unique<Tmux>(store.Path());
         ASSERT_TRUE(tmux->Started()) << "tmux did not start";
     }
 
