@@ -34,18 +34,27 @@ bool IsDirectory(const std::string& hostPath) {
     return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Names in a host directory, without "." and "..".
-std::vector<std::string> DirectoryNames(const std::string& hostDir) {
-    std::vector<std::string> names;
+// A name in a host directory, with what the listing already says of its type
+// (a stat is needed only when the file system does not tell).
+struct HostEntry {
+    std::string name;
+    unsigned char type;
+
+    bool operator<(const HostEntry& other) const { return name < other.name; }
+};
+
+// The entries of a host directory, without "." and "..", sorted by name.
+std::vector<HostEntry> DirectoryEntries(const std::string& hostDir) {
+    std::vector<HostEntry> entries;
     DIR* dir = ::opendir(hostDir.empty() ? "." : hostDir.c_str());
-    if (dir == nullptr) return names;
+    if (dir == nullptr) return entries;
     while (dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        if (name != "." && name != "..") entries.push_back({name, entry->d_type});
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -60,8 +69,8 @@ std::string ResolveComponent(const std::string& hostDir, const std::string& comp
     if (component == "." || component == ".." || Exists(Join(hostDir, component))) {
         return component;
     }
-    for (const std::string& name : DirectoryNames(hostDir)) {
-        if (EqualIgnoringCase(name, component)) return name;
+    for (const HostEntry& entry : DirectoryEntries(hostDir)) {
+        if (EqualIgnoringCase(entry.name, component)) return entry.name;
     }
     return component;
 }
@@ -148,12 +157,16 @@ std::vector<DirEntry> FindEntries(const std::string& pattern, bool includeDirect
         if (HasWildcards(component)) return found;
         hostDir = Join(hostDir, ResolveComponent(hostDir, component));
     }
-    for (const std::string& name : DirectoryNames(hostDir)) {
+    for (const HostEntry& host : DirectoryEntries(hostDir)) {
+        const std::string& name = host.name;
         if (!WildcardMatch(last, name)) continue;
         DirEntry entry;
         entry.name = name;
-        entry.directory = IsDirectory(Join(hostDir, name));
         entry.hidden = name[0] == '.';
+        if (entry.hidden && !includeHidden) continue;
+        entry.directory =
+            host.type == DT_DIR ||
+            ((host.type == DT_UNKNOWN || host.type == DT_LNK) && IsDirectory(Join(hostDir, name)));
         if (entry.directory && !includeDirectories) continue;
         if (entry.hidden && !includeHidden) continue;
         found.push_back(entry);
