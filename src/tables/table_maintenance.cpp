@@ -154,6 +154,8 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
         if (dlg.ExitCode == DialogExit::Changed) {
             const int id = dlg.Result;
             if (id == CancelButtonId) break;
+            const bool lineAction =
+                id == screen.AddButton || id == screen.EditButton || id == screen.DeleteButton;
             if (screen.AddButton != 0 && id == screen.AddButton)
                 AddLine(screen, dlg, fields, listIndex, table);
             else if (screen.EditButton != 0 && id == screen.EditButton)
@@ -162,6 +164,12 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
                 DeleteLine(dlg, fields, listIndex, table);
             else if (screen.OtherButton)
                 screen.OtherButton(id, dlg, fields, table);
+            // The focus goes back to the list, so that the Enter which the Item menu's
+            // Edit sends opens the selected line instead of pressing the button again.
+            if (lineAction && id != 0 && listIndex >= 1) {
+                dlg.Current = static_cast<std::uint8_t>(listIndex);
+                dlg.State = DialogRun::Redraw;
+            }
         } else if (dlg.ExitCode == DialogExit::ExitKey && !keys.empty()) {
             const int key = static_cast<unsigned char>(keys[0]);
             if (!menu.Handle) continue;

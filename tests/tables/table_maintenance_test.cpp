@@ -304,6 +304,35 @@ TEST_F(MaintenanceScreenTest, DeleteRedrawsTheListAndKeepsTheSelectionOnALine) {
     }
 }
 
+// After a button the focus is back on the list: the Enter that the Item menu's Edit
+// sends then edits the selected line instead of pressing the button once more.
+TEST_F(MaintenanceScreenTest, AfterAButtonEnterEditsTheSelectedLine) {
+    struct Case {
+        std::string label;
+        int button;
+        std::vector<std::string> edits;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"after delete", Key::AltD, {"edit:two"}, {"two", "three"}},
+        {"after a cancelled add", Key::AltA, {"add:", "edit:one"}, {"one", "two", "three"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        table.Clear(4);
+        for (const char* line : {"one", "two", "three"})
+            table.Append(line);
+        edits.clear();
+        screen.Press(c.button);
+        if (c.button == Key::AltA) screen.Press(Key::AltN);
+        screen.Press(Key::Enter, Key::AltN, Key::AltC);
+        RunMaintenanceScreen(definition, table);
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+        EXPECT_EQ(edits, c.edits);
+        EXPECT_EQ(Lines(), c.lines);
+    }
+}
+
 TEST_F(MaintenanceScreenTest, AddedLineIsSelectedWhenTheScreenSaysSo) {
     definition.SelectAddedLine = true;
     screen.Press(Key::AltA);
