@@ -92,10 +92,19 @@ protected:
         Send(keys);
         return WaitGone(text);
     }
-    // Sends keys and waits until the pane, colours included, differs from before:
-    // a lone Esc must be taken before the next key is sent, or the two read as Alt.
+    // Sends keys once the pane has settled and waits until it, colours included,
+    // differs from before: a lone Esc must be taken before the next key is
+    // sent, or the two read as Alt.
     bool SendAndWaitForChange(const std::string& keys) const {
-        const std::string before = ColouredPane();
+        std::string before; // two captures a poll apart must agree
+        if (!PollPane(
+                [&](const std::string& pane) {
+                    const bool settled = pane == before;
+                    before = pane;
+                    return settled;
+                },
+                true))
+            return false;
         Send(keys);
         return PollPane([&](const std::string& pane) { return pane != before; }, true);
     }

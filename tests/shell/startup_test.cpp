@@ -1,6 +1,9 @@
 #include "shell/startup.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -56,8 +59,12 @@ ProgramRun RunWholeProgram(HeadlessScreen& screen) {
     return run;
 }
 
+// The fatal block wraps long lines at 80 columns (a resource path can be long), so
+// the text is looked for in the rows read one after the other.
 bool Shows(const std::string& screen, const std::string& text) {
-    return screen.find(text) != std::string::npos;
+    std::string rows = screen;
+    std::erase(rows, '\n');
+    return rows.find(text) != std::string::npos;
 }
 
 TEST(RunProgram, EachStartUpFailureEndsInTheFatalBlockAndAResetTerminal) {
@@ -196,6 +203,52 @@ TEST(Startup, TheTitleScreen) {
     EXPECT_EQ(screen.AttrAt(12, 40), 0x8F);
     RefreshScreen();
     EXPECT_TRUE(screen.Presenter().LastFrame().redefined.test(225));
+}
+
+// A resource file beside this test program, removed again at the end of the test.
+class ResourceBesideProgram {
+public:
+    explicit ResourceBesideProgram(const std::string& bytes)
+        : path_(ResourceFileNameFor(OwnProgramPath())) {
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    ~ResourceBesideProgram() { std::filesystem::remove(path_); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Startup, AResourceFileWithAWrongHeaderEndsStartUpBeforeTheTitleScreen) {
+    TempStore store;
+    std::string bytes = FileBytes(OAK_BINARY_DIR "/oakleaf.RES");
+    ASSERT_GT(bytes.size(), 27u);
+    bytes[0] = 's'; // "swift Panel Resource"
+    ResourceBesideProgram resource(bytes);
+    HeadlessScreen screen;
+    screen.Press(Key::Enter);
+    EXPECT_THROW(OpenResourcesAndShowTitle(), ProgramEnd);
+    const std::string shown = screen.Presenter().ScreensAtKeyWaits().back();
+    EXPECT_TRUE(Shows(shown, "Missing Resource File: " + resource.Path())) << shown;
+    EXPECT_EQ(WindowCount(), 0) << "the title screen was drawn before the check";
+    EXPECT_EQ(Resources().ResourceFileName, "");
+}
+
+TEST(Startup, AGoodResourceFileGivesTheHelpAndThenTheTitleScreen) {
+    TempStore store;
+    ResourceBesideProgram resource(FileBytes(OAK_BINARY_DIR "/oakleaf.RES"));
+    HeadlessScreen screen;
+    OpenResourcesAndShowTitle();
+    EXPECT_EQ(Resources().ResourceFileName, resource.Path());
+    EXPECT_EQ(Resources().HelpResourceName, "Oakleaf.HLP");
+    EXPECT_EQ(Resources().HelpTitle, "Oakleaf Help");
+    EXPECT_GT(Resources().HelpTopicCount, 0);
+    EXPECT_NE(screen.RawLine(1).find("** Oakleaf for Tabletop **"), std::string::npos);
 }
 
 // Every program-wide state object a test may leave behind is back at its start in the

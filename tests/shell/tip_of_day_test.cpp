@@ -49,11 +49,21 @@ dialog "TipODay.DLG"
 end
 )";
 
+// A list longer than the 50 tips the program keeps: "Long tip 1" to "Long tip 55".
+std::string LongTipsSource() {
+    std::string source = "list \"Long.LST\"\n";
+    for (int n = 1; n <= 55; ++n)
+        source += "  Long tip " + std::to_string(n) + "\n";
+    return source + "end\n";
+}
+
 class TipOfDayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const rescomp::BuildResult built = rescomp::Compile(
-            {{"schemes.res.txt", ReadSource("schemes.res.txt")}, {"tips.res.txt", TipSources}});
+        const rescomp::BuildResult built =
+            rescomp::Compile({{"schemes.res.txt", ReadSource("schemes.res.txt")},
+                              {"tips.res.txt", TipSources},
+                              {"long.res.txt", LongTipsSource()}});
         ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors.front());
         store.Write("test.RES", built.bytes);
         ASSERT_TRUE(OpenResourceFile("test.RES"));
@@ -120,6 +130,15 @@ TEST_F(TipOfDayTest, CounterHeldByAnotherProgramShowsTheFirstTipAndKeepsTheCount
     dos::Close(holder);
     EXPECT_EQ(Counter(), "\x04");
     EXPECT_EQ(NextTip("Oak-TIPS"), "Tip five.");
+}
+
+TEST_F(TipOfDayTest, OnlyTheFirstFiftyTipsOfALongListAreShown) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {48, "Long tip 49"}, {49, "Long tip 50"}, {50, "Long tip 1"}, {54, "Long tip 1"}};
+    for (const auto& [stored, tip] : cases) {
+        store.Write("Long.TIP", std::string(1, static_cast<char>(stored)));
+        EXPECT_EQ(NextTip("Long"), tip) << stored;
+    }
 }
 
 TEST(TipBaseNameTest, PartBeforeTheFirstDotWithoutBlanks) {

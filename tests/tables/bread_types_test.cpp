@@ -285,6 +285,26 @@ TEST_F(BreadTypesTest, ItemMenuEditOpensTheEditorForTheSelectedBread) {
     EXPECT_NE(screen.Find("Multigrain").first, 0);
 }
 
+TEST_F(BreadTypesTest, ItemMenuAddAndDeleteChangeNothing) {
+    const std::string before = fixtures::BreadTypesBytes({{1, "White"}, {2, "Rye"}});
+    for (int id : {301, 303})
+        MenuItemFlag(MainMenu().Items, id, MenuFlag::Disabled, true, 0);
+    // Alt-I opens the Item menu: Add is its first item, Delete its last.
+    for (int up : {0, 1}) {
+        SCOPED_TRACE(up);
+        store.Write(BreadsFile, before);
+        screen.Press(Key::AltI);
+        if (up) screen.Press(Key::Up);
+        screen.Press(Key::Enter, Key::AltX);
+        RunBreadTypesScreen();
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+        EXPECT_EQ(store.Read(BreadsFile), before);
+        EXPECT_EQ(BreadTypes().Count, 20);
+        EXPECT_EQ(BreadTypes().Line(1), BreadTypeLine("White", 1));
+        MainMenu().PendingCommand = 0;
+    }
+}
+
 TEST_F(BreadTypesTest, EnterOnTheListEditsTheSelectedBread) {
     screen.Press(Key::Down, Key::Down, Key::Down, Key::Enter, Key::CtrlHome);
     screen.Keys("Focaccia");
