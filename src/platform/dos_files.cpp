@@ -135,6 +135,13 @@ std::string HostPath(const std::string& dosPath) {
     return host;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(HostPath(a).c_str(), &first) == 0 && ::stat(HostPath(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
     if (MatchFrom(pattern, 0, name, 0)) return true;
     // "NAME.*" also matches NAME without an extension, as the DOS search does.

@@ -37,6 +37,8 @@ public:
 
 // Host path for a DOS path, with each existing component spelled as on disk.
 std::string HostPath(const std::string& dosPath);
+// True when both DOS paths name the same existing file (under any spelling).
+bool SameFile(const std::string& a, const std::string& b);
 
 // DOS wildcard match of one name ('*' and '?', ignoring ASCII case; "*.*" matches a
 // name without a dot too).

@@ -1,5 +1,6 @@
 #include "pos/chunked_file.h"
 
+#include "shell/safe_divide.h"
 #include "storage/data_files.h"
 
 namespace oak {
@@ -17,7 +18,7 @@ std::string ReadChunk(int fileNo, std::size_t recordSize, std::size_t records) {
     if (fileNo == 0) return {};
     std::string chunk = ReadBytes(fileNo, recordSize * records);
     // Only a damaged file ends in part of a record; that fragment is no record.
-    chunk.resize(chunk.size() - chunk.size() % recordSize);
+    if (auto fragment = Remainder(chunk.size(), recordSize)) chunk.resize(chunk.size() - *fragment);
     return chunk;
 }
 

@@ -1,9 +1,9 @@
 #include <cstdint>
-#include <filesystem>
 
 #include "platform/dos_files.h"
 #include "reports/report_output.h"
 #include "reports/report_writer.h"
+#include "shell/safe_divide.h"
 #include "storage/data_files.h"
 #include "toolkit/field_text.h"
 #include "toolkit/message_boxes.h"
@@ -35,8 +35,7 @@ bool CanCreate(const std::string& name) {
 // True when name is the report file itself under another spelling: writing it
 // would wait forever for the report's own lock, and would empty the report.
 bool IsTheReportFile(const std::string& name) {
-    std::error_code ignored;
-    return std::filesystem::equivalent(dos::HostPath(name), dos::HostPath(ReportFileName), ignored);
+    return dos::SameFile(name, ReportFileName);
 }
 
 } // namespace
@@ -72,7 +71,8 @@ void ExportReportText() {
     const int width = ReportWriter().ReportWidth > 0 ? ReportWriter().ReportWidth : 80;
     int report = OpenDataFile(ReportFileName, "B");
     int text = OpenDataFile(name, "O");
-    const std::int64_t lines = FileLength(report) / width;
+    std::int64_t lines = 0;
+    Divide(FileLength(report), width, lines);
     SeekFile(report, 0);
     std::string out;
     for (std::int64_t i = 0; i < lines; ++i)

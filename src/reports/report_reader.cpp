@@ -2,6 +2,7 @@
 
 #include "platform/dos_files.h"
 #include "reports/report_writer.h"
+#include "shell/safe_divide.h"
 
 namespace oak {
 
@@ -12,7 +13,7 @@ ReportFileReader::ReportFileReader(const std::string& name) {
     request.access = dos::Access::Read;
     int err = dos::Open(fileName, request, handle_);
     if (err != dos::Err::None) throw dos::DosIoError(err, fileName);
-    lines_ = dos::Size(handle_) / width_;
+    Divide(dos::Size(handle_), width_, lines_);
 }
 
 ReportFileReader::~ReportFileReader() {

@@ -1,29 +1,20 @@
 #include "shell/tip_of_day.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/dos_files.h"
-#include "rescomp/rescomp.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "support/test_resources.h"
 #include "toolkit/keys.h"
 #include "toolkit/resource_file.h"
 #include "toolkit/screen.h"
 
 namespace oak {
 namespace {
-
-std::string ReadSource(const std::string& name) {
-    std::ifstream in(std::string(OAK_SOURCE_DIR) + "/resources/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Seven numbered tips and a tip dialog whose field interior is 6 rows by 30
 // columns (text width 28).
@@ -60,13 +51,7 @@ std::string LongTipsSource() {
 class TipOfDayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const rescomp::BuildResult built =
-            rescomp::Compile({{"schemes.res.txt", ReadSource("schemes.res.txt")},
-                              {"tips.res.txt", TipSources},
-                              {"long.res.txt", LongTipsSource()}});
-        ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors.front());
-        store.Write("test.RES", built.bytes);
-        ASSERT_TRUE(OpenResourceFile("test.RES"));
+        ASSERT_TRUE(test::OpenTestResources({"schemes.res.txt"}, TipSources + LongTipsSource()));
     }
 
     void SetCounter(int value) {

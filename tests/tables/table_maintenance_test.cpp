@@ -1,18 +1,16 @@
 #include "tables/table_maintenance.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "reports/report_writer.h"
-#include "rescomp/rescomp.h"
 #include "shell/config.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "support/test_resources.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
 #include "toolkit/resource_file.h"
@@ -104,13 +102,6 @@ TEST_F(TableFilesTest, FixedRecordsLoadAsLinesAndSaveWhole) {
     EXPECT_EQ(store.Read("DATA/T.DAT"), "xyzuvw");
 }
 
-std::string ReadSource(const std::string& name) {
-    std::ifstream in(std::string(OAK_SOURCE_DIR) + "/resources/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A list screen with every button of the pattern and a one-field editor.
 const char* const ScreenSources = R"(
 dialog "T-List.DLG"
@@ -144,11 +135,7 @@ class MaintenanceScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ScreenMenu().Reset();
-        const rescomp::BuildResult built = rescomp::Compile(
-            {{"schemes.res.txt", ReadSource("schemes.res.txt")}, {"test.res.txt", ScreenSources}});
-        ASSERT_TRUE(built.ok) << (built.errors.empty() ? "" : built.errors.front());
-        store.Write("test.RES", built.bytes);
-        ASSERT_TRUE(OpenResourceFile("test.RES"));
+        ASSERT_TRUE(test::OpenTestResources({"schemes.res.txt"}, ScreenSources));
 
         table.Clear(4);
         table.Append("one");

@@ -9,12 +9,12 @@
 #include "platform/headless_presenter.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "support/test_resources.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
 #include "toolkit/list_fields.h"
 #include "toolkit/resource_file.h"
 #include "toolkit/screen.h"
-#include "toolkit_resources.h"
 
 namespace oak {
 namespace {
@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         Dialogs().Reset();
         ListFields().Reset();
-        ASSERT_TRUE(test::OpenToolkitResources(test::ToolkitSources, TestHelpSource()));
+        ASSERT_TRUE(test::OpenTestResources(test::ToolkitSources, TestHelpSource()));
         LoadHelpResource("Oakleaf.HLP", "Oakleaf Help");
         LoadDialog("Do-Help.DLG", dialog, fields);
         const DialogField& area = fields[FindField(fields, 500) - 1];

@@ -22,9 +22,9 @@
 #include "platform/terminal_presenter.h"
 #include "rescomp/rescomp.h"
 #include "support/temp_store.h"
+#include "support/test_resources.h"
 #include "toolkit/resource_file.h"
 #include "toolkit/screen.h"
-#include "toolkit_resources.h"
 
 namespace oak {
 namespace {

@@ -13,12 +13,12 @@
 #include "shell/fatal_error.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "support/test_resources.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/entry_fields.h"
 #include "toolkit/keys.h"
 #include "toolkit/list_fields.h"
 #include "toolkit/screen.h"
-#include "toolkit_resources.h"
 
 namespace oak {
 namespace {
@@ -32,7 +32,7 @@ protected:
         Dialogs().Reset();
         ListFields().Reset();
         EntryFields().Reset();
-        ASSERT_TRUE(test::OpenToolkitResources(test::ToolkitSources));
+        ASSERT_TRUE(test::OpenTestResources(test::ToolkitSources));
     }
     void TearDown() override { Dialogs().Reset(); }
 

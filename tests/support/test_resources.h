@@ -1,6 +1,6 @@
 #pragma once
 
-// Resource files for the toolkit tests: sources from resources/ (and any
+// Resource files for tests: sources from resources/ (and any
 // extra source text) compiled with the resource compiler, written into the
 // current directory and opened as the program's resource file.
 
@@ -26,8 +26,8 @@ inline std::string ResourceSource(const std::string& fileName) {
 // Compiles the named files of resources/ with extra and opens the result as
 // TEST.RES in the current directory. Returns false (with the compiler's
 // messages as a test failure) when it does not compile.
-inline bool OpenToolkitResources(const std::vector<std::string>& files,
-                                 const std::string& extra = "") {
+inline bool OpenTestResources(const std::vector<std::string>& files,
+                              const std::string& extra = "") {
     std::vector<rescomp::SourceFile> sources;
     for (const std::string& file : files)
         sources.push_back({file, ResourceSource(file)});
