@@ -101,6 +101,18 @@ TEST_F(Help, OpensOnTheTopicAskedForAndCloses) {
     EXPECT_EQ(screen.KeysLeft(), 0u);
 }
 
+TEST_F(Help, EscClosesHelpFromTheTextAndFromTheButtons) {
+    for (const std::vector<int>& keys :
+         {std::vector<int>{Key::Esc}, std::vector<int>{Key::Tab, Key::Tab, Key::Esc}}) {
+        screen.Presenter().ClearScript();
+        for (int key : keys)
+            Press(key);
+        ShowHelp(702);
+        EXPECT_EQ(WindowCount(), 0);
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+    }
+}
+
 TEST_F(Help, BackRetracesTheTopicsSeenAndStopsAtTheFirst) {
     Press(Key::AltN, Key::AltN, Key::AltK, Key::AltK, Key::AltK, Key::AltC);
     ShowHelp(701);

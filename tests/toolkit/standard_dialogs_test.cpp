@@ -254,6 +254,7 @@ TEST_F(StandardDialogs, AskDateReturnsTheChosenDay) {
         {"OneUp", {Key::Up, Key::Enter, Key::Enter}, 240106, 0},
         {"HomeIsTheOldest", {Key::Home, Key::AltO}, 231230, 0},
         {"CancelButton", {Key::Up, Key::AltC}, 99, -1},
+        {"EscCancels", {Key::Up, Key::Esc}, 99, -1},
         {"TabToTheButton", {Key::Up, Key::Tab, Key::Enter}, 240106, 0},
     };
     Journals({"231230", "240105", "240106", "240107"});
@@ -334,6 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RangeCase{"BothNewestByDefault", {Key::AltK}, 5, 5, 0},
         RangeCase{"Cancelled", {Key::AltC}, 5, 5, -1},
+        RangeCase{"EscCancels", {Key::Esc}, 5, 5, -1},
+        RangeCase{"EscInThePopUpOnlyClosesIt", {' ', Key::Up, Key::Esc, Key::AltK}, 5, 5, 0},
         RangeCase{"ToFollowsTheChosenFrom",
                   {' ', Key::Up, Key::Up, Key::Up, Key::Enter, Key::AltK},
                   2,
