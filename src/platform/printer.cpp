@@ -129,6 +129,10 @@ std::string SendToSpooler(const std::string& bytes) {
 }
 
 std::string WriteToPath(const std::string& device, const std::string& bytes) {
+    // The system would stop reading the name at a zero byte and print into another file.
+    const std::size_t zero = device.find('\0');
+    if (zero != std::string::npos)
+        return "Cannot open printer " + device.substr(0, zero) + ": the name holds a zero byte";
     std::string path = device.front() == '/' ? device : dos::HostPath(device);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return "Cannot open printer " + device + ": " + std::strerror(errno);

@@ -1,5 +1,6 @@
 #include "storage/sequential_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,6 +17,39 @@ constexpr std::size_t ReadChunk = 4096;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// For a number text ([-]digits[.digits][e[+-]digits], not all zeros) that no double
+// holds: true when its magnitude is too large rather than too small.
+bool TooLargeForDouble(std::string_view number) {
+    std::size_t i = number[0] == '-' ? 1 : 0;
+    // The decimal order of the first significant digit: 1 for 1-9, 0 for .1-.9, ...
+    long long order = 0;
+    bool significant = false;
+    for (; i < number.size() && IsDigit(number[i]); ++i) {
+        if (number[i] != '0') significant = true;
+        if (significant) ++order;
+    }
+    if (i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && IsDigit(number[i]); ++i) {
+            if (significant) continue;
+            if (number[i] != '0')
+                significant = true;
+            else
+                --order;
+        }
+    }
+    long long exponent = 0;
+    if (i < number.size() && number[i] == 'e') {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+        constexpr long long Saturated = 1'000'000'000;
+        for (; i < number.size() && IsDigit(number[i]); ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), Saturated);
+        if (negative) exponent = -exponent;
+    }
+    return order + exponent > 0;
 }
 
 } // namespace
@@ -60,6 +94,8 @@ double NumericValue(std::string_view text) {
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
+        // Too small to hold is zero; only a number too large saturates.
+        if (!TooLargeForDouble(number)) return 0.0;
         return number[0] == '-' ? -std::numeric_limits<double>::max()
                                 : std::numeric_limits<double>::max();
     }
