@@ -294,9 +294,12 @@ void RunDialog(DialogHeader& header, std::vector<DialogField>& fields, std::stri
         header.Current = 1;
     }
     if (header.State == DialogRun::Drawing) {
+        // Counted in an int: Current is one byte, and a dialog of 255 fields
+        // must end its drawing after the last one instead of wrapping to 0.
+        int current = header.Current;
         for (;;) {
-            if (header.ExitCode == DialogExit::DrawCustom) ++header.Current;
-            if (header.Current > count) {
+            if (header.ExitCode == DialogExit::DrawCustom) ++current;
+            if (current > count) {
                 if (state.RedrawPending) {
                     header.Current = static_cast<std::uint8_t>(state.RedrawField);
                     state.RedrawPending = false;
@@ -307,14 +310,15 @@ void RunDialog(DialogHeader& header, std::vector<DialogField>& fields, std::stri
                 header.State = DialogRun::Running;
                 break;
             }
+            header.Current = static_cast<std::uint8_t>(current);
             std::string none;
-            RunField(header, fields, header.Current, lists, listCount, none, false);
+            RunField(header, fields, current, lists, listCount, none, false);
             if (header.ExitCode == DialogExit::WantsItems ||
                 header.ExitCode == DialogExit::DrawCustom) {
                 SetResult(header, fields);
                 return;
             }
-            ++header.Current;
+            ++current;
         }
     }
 

@@ -83,7 +83,9 @@ public:
         }
     }
 
-    // The path of item indexes from the bar down to item i, one character each.
+    // The path of item indexes from the bar down to item i, one character each;
+    // empty when the chain of openers does not start on a bar item (a group-1
+    // record after the bar in a damaged menu is not on the bar).
     std::string PathOf(int i) {
         std::string path(1, static_cast<char>(i));
         int group = Item(i).Group;
@@ -95,7 +97,8 @@ public:
             path.insert(path.begin(), static_cast<char>(opener));
             group = Item(opener).Group;
         }
-        return group == 1 ? path : "";
+        const bool onBar = static_cast<unsigned char>(path[0]) <= lastBar_;
+        return group == 1 && onBar ? path : "";
     }
 
     // Runs the bar from sel (path characters are taken as selections without

@@ -453,6 +453,32 @@ TEST(CustomAreaDrawing, EntryFieldsAndListBoxesAfterAnAreaDoNotStopTheDrawingAga
     EXPECT_EQ(screen.TextAt(14, 4, 8), "   OK   ");
 }
 
+// 255 fields, the most a dialog header can count: the drawing ends after the
+// last one (a button, or a custom area the owner draws) and the run starts.
+TEST(DialogDrawing, AllOf255FieldsAreDrawnAndTheRunStarts) {
+    for (int lastKind : {int{FieldKind::PushButton}, int{FieldKind::CustomArea}}) {
+        SCOPED_TRACE(lastKind);
+        test::HeadlessScreen screen;
+        Dialogs().Reset();
+        test::DialogBuilder d(2, 2, 16, 50);
+        for (int i = 1; i < 255; ++i)
+            d.Add(FieldKind::Label, 1, 1, 0, "", i);
+        d.Add(lastKind, 10, 20, 8, "Last", 9000);
+        ASSERT_EQ(d.header.FieldCount, 255);
+        d.Run(DialogDrawOnly);
+        if (lastKind == FieldKind::CustomArea) {
+            EXPECT_EQ(d.header.ExitCode, DialogExit::DrawCustom);
+            EXPECT_EQ(d.header.Result, 9000);
+            d.Run(DialogDrawOnly);
+        } else {
+            EXPECT_EQ(screen.TextAt(12, 22, 8), "  Last  ");
+        }
+        EXPECT_EQ(d.header.State, DialogRun::Running);
+        EXPECT_EQ(d.header.Current, 255);
+        EXPECT_EQ(d.header.Result, 9000);
+    }
+}
+
 TEST_F(CustomAreaTest, FocusIsHandedToTheOwnerAndTheLeavingKeyComesBack) {
     dlg.Run();
     Press(Key::Tab);

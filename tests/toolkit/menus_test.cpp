@@ -223,6 +223,25 @@ TEST_F(MenuTest, UnknownAcceleratorEmptiesTheKeysAndRunsTheMenu) {
     EXPECT_EQ(keys, "");
 }
 
+// A damaged menu whose second bar item left group 1: the path of its
+// accelerator leads back to a group-1 record after the bar. The menu then
+// runs from the bar as if the accelerator were unknown.
+TEST_F(MenuTest, AcceleratorWhosePathStartsOffTheBarRunsTheMenuNormally) {
+    items[1].Group = 0;
+    items[1].AccelKey = static_cast<std::uint8_t>(Key::AltR);
+    const struct {
+        std::vector<int> keys;
+        int choice;
+    } cases[] = {{{Key::Esc}, 0}, {{Key::Enter, Key::Enter}, 101}};
+    for (const auto& c : cases) {
+        for (int key : c.keys)
+            Press(key);
+        EXPECT_EQ(Run(std::string(1, static_cast<char>(Key::AltR))), c.choice);
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+        EXPECT_EQ(WindowCount(), 0);
+    }
+}
+
 TEST_F(MenuTest, DisabledItemsCannotBeChosen) {
     Keys("fl");
     Press(Key::Enter, Key::Esc);
