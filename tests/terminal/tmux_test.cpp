@@ -87,6 +87,7 @@ public:
                             " 2>/dev/null; do sleep 1; done; rm -rf " + Quote(dir_.string()) +
                             "; tmux kill-server";
         Run("new-window -d -t t: " + Quote(watch));
+        Run("select-window -t t:0");
     }
     ~Tmux() {
         Run("kill-server");
@@ -248,7 +249,10 @@ protected:
         tmux = std::make_unique<Tmux>();
         if (!tmux->Started())
             GTEST_SKIP() << "tmux cannot start a session here (no pseudo-terminals?)";
-        ASSERT_TRUE(tmux->ScreenHas("$"));
+        // On a busy machine the first prompt can be lost while the pane starts;
+        // an Enter asks the shell for a new one.
+        if (!tmux->ScreenHas("$")) tmux->Press("Enter");
+        ASSERT_TRUE(tmux->ScreenHas("$")) << tmux->Screen() << tmux->Output("list-windows");
     }
 
     // Runs script (shell commands ending in exec of the program) with the
