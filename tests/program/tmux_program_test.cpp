@@ -1,80 +1,45 @@
 // The real oakleaf binary in a detached tmux session: the terminal presenter
 // and the key decoding as a user meets them.
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
 #include "support/temp_store.h"
+#include "support/tmux_session.h"
 
 namespace oak {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using test::Quoted;
 
 class TmuxProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+        if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is missing";
         binary = OAK_BINARY_DIR "/oakleaf";
         ASSERT_TRUE(fs::exists(binary));
         ASSERT_TRUE(fs::exists(OAK_BINARY_DIR "/oakleaf.RES"));
-        socket = "oak-test-" + std::to_string(getpid());
-        ASSERT_EQ(Tmux("-f /dev/null new-session -d -s oak -x 80 -y 25 sh"), 0);
-        Tmux("set -s escape-time 0");
-        started = true;
-    }
-    void TearDown() override {
-        if (started) Tmux("kill-server");
+        tmux = std::make_unique<test::TmuxSession>(
+            test::TmuxSession::Options{.name = "oak", .command = "sh", .escapeTimeMs = 0});
+        ASSERT_TRUE(tmux->Started());
     }
 
-    int Tmux(const std::string& args) const {
-        return std::system(("tmux -L " + socket + " " + args + " >/dev/null 2>&1").c_str());
-    }
-    void Send(const std::string& keys) const { Tmux("send-keys -t oak " + keys); }
-    std::string Pane() const { return Output("tmux -L " + socket + " capture-pane -p -t oak"); }
-
-    // The pane with its colours, to notice a change that shows in colour only.
-    std::string ColouredPane() const {
-        return Output("tmux -L " + socket + " capture-pane -e -p -t oak");
-    }
+    void Send(const std::string& keys) const { tmux->Press(keys); }
+    std::string Pane() const { return tmux->Screen(); }
 
     // Polls the pane until shown(pane) holds; false when it has not after a
     // generous wait, long enough for a slow, busy machine.
-    template <typename Test> bool PollPane(Test shown, bool coloured = false) const {
-        for (int i = 0; i < 600; ++i) {
-            if (shown(coloured ? ColouredPane() : Pane())) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+    template <typename Test> bool PollPane(Test shown) const {
+        return test::WaitFor([&] { return shown(Pane()); }, std::chrono::seconds(60),
+                             std::chrono::milliseconds(100));
     }
     bool WaitFor(const std::string& text) const {
         return PollPane(
@@ -92,21 +57,10 @@ protected:
         Send(keys);
         return WaitGone(text);
     }
-    // Sends keys once the pane has settled and waits until it, colours included,
-    // differs from before: a lone Esc must be taken before the next key is
-    // sent, or the two read as Alt.
+    // A lone Esc waits for the screen to settle first, or it and the next key
+    // read as Alt.
     bool SendAndWaitForChange(const std::string& keys) const {
-        std::string before; // two captures a poll apart must agree
-        if (!PollPane(
-                [&](const std::string& pane) {
-                    const bool settled = pane == before;
-                    before = pane;
-                    return settled;
-                },
-                true))
-            return false;
-        Send(keys);
-        return PollPane([&](const std::string& pane) { return pane != before; }, true);
+        return tmux->PressWhenSettled(keys);
     }
 
     // Starts the program in the store; the shell prints marker and the exit
@@ -121,8 +75,7 @@ protected:
 
     test::TempStore store;
     std::string binary;
-    std::string socket;
-    bool started = false;
+    std::unique_ptr<test::TmuxSession> tmux;
 };
 
 TEST_F(TmuxProgramTest, TitleTipMenuBreadTypesAndExitBackToTheShell) {

@@ -7,53 +7,26 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <random>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/cp437.h"
 #include "platform/terminal_presenter.h"
 #include "shell/startup.h"
+#include "support/tmux_session.h"
 
 namespace oak {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool TmuxInstalled() {
-    return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
-
-std::string Quote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Waits (up to a generous limit, 30 seconds) until condition holds; the
-// result says whether it did.
-bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 1200; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return condition();
-}
+using test::Quoted;
+using test::ReadFile;
+using test::TmuxInstalled;
+using test::WaitFor;
 
 // The size of a growing file once it has stopped growing (0 if it never appears).
 std::uintmax_t SettledSize(const fs::path& path) {
@@ -68,64 +41,6 @@ std::uintmax_t SettledSize(const fs::path& path) {
     });
     return last;
 }
-
-// One tmux server on a private socket (in its own temporary folder) with one
-// session running a shell.
-class Tmux {
-public:
-    Tmux() {
-        std::random_device random;
-        std::string id = std::to_string(random()) + std::to_string(random());
-        dir_ = fs::temp_directory_path() / ("oak-tmux-" + id);
-        fs::create_directories(dir_);
-        started_ = Run("new-session -d -s t -x 80 -y 25 " +
-                       Quote("env TERM=tmux-256color LC_ALL=C.UTF-8 ESCDELAY=25 PS1='$ ' sh")) == 0;
-        Run("set -s escape-time 10");
-        // Should the test end without its clean-up (a crash), a hidden
-        // window ends the server once the test process is gone.
-        std::string watch = "while kill -0 " + std::to_string(getpid()) +
-                            " 2>/dev/null; do sleep 1; done; rm -rf " + Quote(dir_.string()) +
-                            "; tmux kill-server";
-        Run("new-window -d -t t: " + Quote(watch));
-        Run("select-window -t t:0");
-    }
-    ~Tmux() {
-        Run("kill-server");
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    int Run(const std::string& arguments) const {
-        std::string command = "env -u TMUX LC_ALL=C.UTF-8 tmux -u -f /dev/null -S " +
-                              Quote((dir_ / "socket").string()) + " " + arguments + " >" +
-                              Quote((dir_ / "out").string()) + " 2>&1";
-        return std::system(command.c_str());
-    }
-    std::string Output(const std::string& arguments) const {
-        Run(arguments);
-        return ReadFile(dir_ / "out");
-    }
-
-    void Type(const std::string& line) const { Run("send-keys -t t -l " + Quote(line)); }
-    void Press(const std::string& key) const { Run("send-keys -t t " + key); }
-    std::string Screen() const { return Output("capture-pane -t t -p"); }
-    std::string ColourScreen() const { return Output("capture-pane -t t -p -e -N"); }
-    std::string Format(const std::string& format) const {
-        std::string value = Output("display-message -t t -p " + Quote(format));
-        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
-            value.pop_back();
-        return value;
-    }
-    bool ScreenHas(const std::string& text) const {
-        return WaitFor([&] { return Screen().find(text) != std::string::npos; });
-    }
-    fs::path File(const std::string& name) const { return dir_ / name; }
-    bool Started() const { return started_; }
-
-private:
-    bool started_ = false;
-    fs::path dir_;
-};
 
 std::string ProbePath() {
     return std::string(OAK_BINARY_DIR) + "/tools/oak-keyprobe";
@@ -148,68 +63,6 @@ std::vector<std::vector<std::string>> Cells(const std::string& screen) {
     return rows;
 }
 
-// A cell of colour capture: its character and its SGR colours (ANSI
-// numbering 0-15, -1 for the default colour).
-struct ColouredCell {
-    std::string ch;
-    int fg = -1;
-    int bg = -1;
-};
-
-std::vector<std::vector<ColouredCell>> ColouredCells(const std::string& screen) {
-    std::vector<std::vector<ColouredCell>> rows(1);
-    int fg = -1, bg = -1;
-    for (std::size_t i = 0; i < screen.size();) {
-        char c = screen[i];
-        if (c == '\n') {
-            rows.emplace_back();
-            ++i;
-        } else if (c == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
-            std::size_t end = screen.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
-            if (end == std::string::npos) break;
-            if (screen[end] == 'm') {
-                std::vector<int> params;
-                std::stringstream list(screen.substr(i + 2, end - i - 2));
-                std::string part;
-                while (std::getline(list, part, ';'))
-                    params.push_back(part.empty() ? 0 : std::stoi(part));
-                if (params.empty()) params.push_back(0);
-                for (std::size_t k = 0; k < params.size(); ++k) {
-                    int p = params[k];
-                    // SGR normal colours from base, bright ones from base + 60,
-                    // the default at base + 9.
-                    auto colour = [p](int& target, int base) {
-                        if (p >= base && p <= base + 7)
-                            target = p - base;
-                        else if (p >= base + 60 && p <= base + 67)
-                            target = p - base - 60 + 8;
-                        else if (p == base + 9)
-                            target = -1;
-                        else
-                            return false;
-                        return true;
-                    };
-                    if (p == 0) {
-                        fg = bg = -1;
-                    } else if (colour(fg, 30) || colour(bg, 40)) {
-                    } else if ((p == 38 || p == 48) && k + 2 < params.size() &&
-                               params[k + 1] == 5) {
-                        (p == 38 ? fg : bg) = params[k + 2];
-                        k += 2;
-                    }
-                }
-            }
-            i = end + 1;
-        } else {
-            auto lead = static_cast<unsigned char>(c);
-            std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-            rows.back().push_back({screen.substr(i, length), fg, bg});
-            i += length;
-        }
-    }
-    return rows;
-}
-
 // The cell at (row, col) counted from 1; an empty cell where the capture
 // has none.
 template <typename Cell> Cell CellAt(const std::vector<std::vector<Cell>>& rows, int row, int col) {
@@ -221,8 +74,8 @@ template <typename Cell> Cell CellAt(const std::vector<std::vector<Cell>>& rows,
 
 // The colours of a cell as capture-pane reports them (ANSI numbering).
 using Colours = std::pair<int, int>;
-Colours ColoursAt(const std::vector<std::vector<ColouredCell>>& rows, int row, int col) {
-    ColouredCell cell = CellAt(rows, row, col);
+Colours ColoursAt(const test::ScreenCells& rows, int row, int col) {
+    const test::ScreenCell& cell = test::CellAt(rows, row, col);
     return {cell.fg, cell.bg};
 }
 
@@ -246,12 +99,15 @@ class InTmux : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-        tmux = std::make_unique<Tmux>();
+        tmux = std::make_unique<test::TmuxSession>(test::TmuxSession::Options{
+            .name = "t",
+            .command = "env TERM=tmux-256color LC_ALL=C.UTF-8 ESCDELAY=25 PS1='$ ' sh",
+            .escapeTimeMs = 10});
         if (!tmux->Started())
             GTEST_SKIP() << "tmux cannot start a session here (no pseudo-terminals?)";
         // On a busy machine the first prompt can be lost while the pane starts;
         // an Enter asks the shell for a new one.
-        if (!tmux->ScreenHas("$")) tmux->Press("Enter");
+        if (!tmux->ScreenHas("$", std::chrono::seconds(5))) tmux->Press("Enter");
         ASSERT_TRUE(tmux->ScreenHas("$")) << tmux->Screen() << tmux->Output("list-windows");
     }
 
@@ -260,8 +116,8 @@ protected:
     // until the screen shows ready.
     void Start(const std::string& script, const std::string& ready,
                const std::string& term = "tmux-256color") {
-        std::string pid = Quote(tmux->File("pid").string());
-        tmux->Type("clear; TERM=" + term + " sh -c " + Quote("echo $$ > " + pid + "; " + script));
+        std::string pid = Quoted(tmux->File("pid").string());
+        tmux->Type("clear; TERM=" + term + " sh -c " + Quoted("echo $$ > " + pid + "; " + script));
         tmux->Press("Enter");
         ASSERT_TRUE(tmux->ScreenHas(ready)) << tmux->Screen();
         pid_ = ReadFile(tmux->File("pid"));
@@ -282,13 +138,13 @@ protected:
     // a plain Tab), no escape sequence.
     void ExpectTerminalRestored(const std::string& goneText) {
         ASSERT_TRUE(WaitFor([&] { return tmux->Format("#{alternate_on}") == "0"; }));
-        tmux->Type("cat -v > " + Quote(tmux->File("typed").string()));
+        tmux->Type("cat -v > " + Quoted(tmux->File("typed").string()));
         tmux->Press("Enter");
         tmux->Press("C-Tab");
         tmux->Type("x");
         tmux->Press("Enter");
         tmux->Press("C-d");
-        std::string stty = Quote(tmux->File("stty").string());
+        std::string stty = Quoted(tmux->File("stty").string());
         tmux->Type("stty -a > " + stty + "; echo DO''NE");
         tmux->Press("Enter");
         ASSERT_TRUE(tmux->ScreenHas("DONE")) << tmux->Screen();
@@ -303,7 +159,7 @@ protected:
         EXPECT_EQ(tmux->Screen().find(goneText), std::string::npos);
     }
 
-    std::unique_ptr<Tmux> tmux;
+    std::unique_ptr<test::TmuxSession> tmux;
     std::string pid_;
 };
 
@@ -416,7 +272,7 @@ TEST_F(KeyprobeInTmux, FramesShadowsAndGlyphLookAlikesShowInTheirColours) {
                              "[↓ drop-down", "√ check mark  © sign"})
         EXPECT_NE(screen.find(text), std::string::npos) << text;
 
-    auto colours = ColouredCells(tmux->ColourScreen());
+    auto colours = test::ParseColourScreen(tmux->ColourScreen());
     const Colours shadow{8, 0}; // dark grey on black
     const Colours desk{7, 4};   // light grey on blue (PC 0x17)
     struct Case {
@@ -450,27 +306,27 @@ TEST_F(KeyprobeInTmux, FramesShadowsAndGlyphLookAlikesShowInTheirColours) {
 
 TEST_F(KeyprobeInTmux, MovingTheHighlightSendsOnlyTheChangedCells) {
     fs::path log = tmux->File("output");
-    tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
+    tmux->Run("pipe-pane -t t -o " + Quoted("cat >> " + Quoted(log.string())));
     StartProbe();
     std::uintmax_t startUp = SettledSize(log);
 
     tmux->Run("pipe-pane -t t");
     fs::remove(log);
-    tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
+    tmux->Run("pipe-pane -t t -o " + Quoted("cat >> " + Quoted(log.string())));
     EXPECT_EQ(CodeOf("Down"), 195);
     std::uintmax_t move = SettledSize(log);
     tmux->Run("pipe-pane -t t");
     EXPECT_GT(startUp, 4000u);
     EXPECT_LT(move, 600u) << ReadFile(log);
     EXPECT_EQ(ReadFile(log).find("\x1b[2J"), std::string::npos) << "no clearing redraw";
-    auto colours = ColouredCells(tmux->ColourScreen());
+    auto colours = test::ParseColourScreen(tmux->ColourScreen());
     EXPECT_EQ(ColoursAt(colours, 17, 11).second, 7) << "the highlight is on the second line";
     EXPECT_EQ(ColoursAt(colours, 16, 11).second, 6);
 }
 
 TEST_F(KeyprobeInTmux, CursorShapesDifferForOverwriteAndInsert) {
     fs::path log = tmux->File("output");
-    tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
+    tmux->Run("pipe-pane -t t -o " + Quoted("cat >> " + Quoted(log.string())));
     StartProbe();
     EXPECT_EQ(CodeOf("IC"), 197); // the probe switches to the insert shape
     EXPECT_EQ(CodeOf("x"), 'x');
@@ -489,7 +345,7 @@ TEST_F(KeyprobeInTmux, CursorShapesDifferForOverwriteAndInsert) {
 // back at the end.
 TEST_F(KeyprobeInTmux, KeyReportsAreSwitchedOnAndBackOff) {
     fs::path log = tmux->File("output");
-    tmux->Run("pipe-pane -t t -o " + Quote("cat >> " + Quote(log.string())));
+    tmux->Run("pipe-pane -t t -o " + Quoted("cat >> " + Quoted(log.string())));
     StartProbe();
     tmux->Press("Escape");
     tmux->Press("Escape");
@@ -552,8 +408,8 @@ TEST_F(KeyprobeInTmux, TerminalIsRestoredAfterASignal) {
 // terminal closes; it still ends instead of waiting on a terminal that is gone.
 TEST_F(KeyprobeInTmux, EndsWhenItsTerminalGoesAway) {
     if (std::system("command -v setsid >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setsid";
-    std::string pid = Quote(tmux->File("pid").string());
-    Start("exec setsid sh -c " + Quote("echo $$ > " + pid + "; exec " + ProbePath()), "Key 0: -");
+    std::string pid = Quoted(tmux->File("pid").string());
+    Start("exec setsid sh -c " + Quoted("echo $$ > " + pid + "; exec " + ProbePath()), "Key 0: -");
     ASSERT_TRUE(Running(pid_)) << pid_;
     tmux->Run("kill-server");
     EXPECT_TRUE(WaitFor([&] { return !Running(pid_); }));
@@ -583,17 +439,17 @@ std::string TitleBottomLine() {
     return shown;
 }
 
-std::string Row(const std::vector<std::vector<ColouredCell>>& rows, int row) {
+std::string Row(const test::ScreenCells& rows, int row) {
     std::string text;
     for (const auto& cell : rows[row - 1])
-        text += cell.ch;
+        text += cell.text;
     return text;
 }
 
 // The title screen exactly as start-up draws it, shown by the terminal presenter.
 TEST_F(KeyprobeInTmux, TitleScreenShowsItsTextsInTheirColours) {
     Start("exec " + ProbePath() + " --title", "Tabletop");
-    auto rows = ColouredCells(tmux->ColourScreen());
+    auto rows = test::ParseColourScreen(tmux->ColourScreen());
     ASSERT_GE(rows.size(), 25u);
     EXPECT_EQ(Row(rows, 1),
               std::string(27, ' ') + "** Oakleaf for Tabletop **" + std::string(27, ' '));
@@ -617,7 +473,7 @@ protected:
              {ProgramPath(), std::string(OAK_BINARY_DIR) + "/oakleaf.RES", DemoStorePath()})
             ASSERT_TRUE(fs::exists(built)) << built << " is not built";
         store_ = tmux->File("store");
-        std::string make = Quote(DemoStorePath()) + " " + Quote(store_.string()) + " >/dev/null";
+        std::string make = Quoted(DemoStorePath()) + " " + Quoted(store_.string()) + " >/dev/null";
         ASSERT_EQ(std::system(make.c_str()), 0);
     }
 
@@ -628,7 +484,7 @@ protected:
 
     // Starts the program in folder with the tip of the day switched off.
     void StartProgram(const fs::path& folder, const std::string& ready) {
-        Start("cd " + Quote(folder.string()) + " && exec env TIPS=1 " + Quote(ProgramPath()),
+        Start("cd " + Quoted(folder.string()) + " && exec env TIPS=1 " + Quoted(ProgramPath()),
               ready);
     }
 
@@ -639,7 +495,7 @@ protected:
 // of the title screen stays beneath the program's windows.
 TEST_F(ProgramInTmux, TitleScreenStaysBeneathTheMenuAndExitGivesTheShellBack) {
     StartProgram(store_, "Oakleaf V6.07 -- ");
-    auto rows = ColouredCells(tmux->ColourScreen());
+    auto rows = test::ParseColourScreen(tmux->ColourScreen());
     ASSERT_GE(rows.size(), 25u);
     EXPECT_EQ(Row(rows, 25), TitleBottomLine());
     for (auto [row, col] : {std::pair{25, 1}, {25, 20}, {25, 80}, {20, 3}, {12, 70}})

@@ -2,18 +2,13 @@
 // resource file and on the program's own, and the test reads the pane back,
 // characters and colours.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +18,7 @@
 #include "rescomp/rescomp.h"
 #include "support/temp_store.h"
 #include "support/test_resources.h"
+#include "support/tmux_session.h"
 #include "toolkit/resource_file.h"
 #include "toolkit/screen.h"
 
@@ -44,77 +40,9 @@ dialog "LOOK.DLG"
 end
 )";
 
-struct Cell {
-    std::string text; // one character, UTF-8
-    int fg = -1;      // ANSI colour 0-15, -1 for the default
-    int bg = -1;
-};
-using Pane = std::vector<std::vector<Cell>>;
-
-// Reads tmux's "capture-pane -e" output: text with SGR colour sequences.
-Pane ParsePane(const std::string& captured) {
-    Pane pane;
-    std::vector<Cell> row;
-    int fg = -1, bg = -1;
-    for (std::size_t i = 0; i < captured.size();) {
-        const unsigned char c = static_cast<unsigned char>(captured[i]);
-        if (c == '\n') {
-            pane.push_back(row);
-            row.clear();
-            ++i;
-            continue;
-        }
-        if (c == 0x1B && i + 1 < captured.size() && captured[i + 1] == '[') {
-            const std::size_t end = captured.find('m', i);
-            if (end == std::string::npos) break;
-            std::vector<int> codes;
-            std::string params = captured.substr(i + 2, end - i - 2);
-            std::size_t at = 0;
-            do {
-                const std::size_t next = params.find(';', at);
-                const std::string part = params.substr(at, next - at);
-                codes.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
-                at = next == std::string::npos ? next : next + 1;
-            } while (at != std::string::npos);
-            for (std::size_t k = 0; k < codes.size(); ++k) {
-                const int p = codes[k];
-                if (p == 0)
-                    fg = bg = -1;
-                else if (p >= 30 && p <= 37)
-                    fg = p - 30;
-                else if (p >= 90 && p <= 97)
-                    fg = p - 90 + 8;
-                else if (p >= 40 && p <= 47)
-                    bg = p - 40;
-                else if (p >= 100 && p <= 107)
-                    bg = p - 100 + 8;
-                else if (p == 39)
-                    fg = -1;
-                else if (p == 49)
-                    bg = -1;
-                else if ((p == 38 || p == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
-                    (p == 38 ? fg : bg) = codes[k + 2];
-                    k += 2;
-                }
-            }
-            i = end + 1;
-            continue;
-        }
-        std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        row.push_back({captured.substr(i, length), fg, bg});
-        i += length;
-    }
-    if (!row.empty()) pane.push_back(row);
-    return pane;
-}
-
-const Cell& CellAt(const Pane& pane, int row, int col) {
-    static const Cell none;
-    if (row < 1 || static_cast<std::size_t>(row) > pane.size()) return none;
-    const auto& line = pane[static_cast<std::size_t>(row - 1)];
-    if (col < 1 || static_cast<std::size_t>(col) > line.size()) return none;
-    return line[static_cast<std::size_t>(col - 1)];
-}
+using Cell = test::ScreenCell;
+using Pane = test::ScreenCells;
+using test::CellAt;
 
 std::string PaneText(const Pane& pane) {
     std::string text;
@@ -132,70 +60,32 @@ std::string Glyph(int code) {
     return text;
 }
 
-struct CommandResult {
-    int rc = -1;
-    std::string output;
-};
-
-// Runs a shell command and collects its output and exit status.
-CommandResult RunCommand(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using test::CommandResult;
+using test::Quoted;
+using test::RunCommand;
 
 std::string Shell(const std::string& command) {
     return RunCommand(command).output;
-}
-
-// Single quotes for the shell.
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 std::string PreviewTool() {
     return std::string(OAK_BINARY_DIR) + "/tools/oak-preview";
 }
 
-// A private tmux server for one test. Every preview runs in a window of its
+// Previews on a private tmux server. Every preview runs in a window of its
 // own, and what follows the tool in that window marks its end, so that a
 // crash shows at once instead of after the wait.
-class Tmux {
+class Previews {
 public:
     // The longest wait for a screen; generous, for slow shared machines.
     static constexpr std::chrono::seconds Patience{60};
     // What is left running should the test itself die: the test's own limit.
     static constexpr const char* Linger = "sleep 300";
 
-    // The server's socket lies in folder, and goes with it; a folder whose
-    // path is too long for a socket gets a named server instead.
-    explicit Tmux(const std::filesystem::path& folder) {
-        const std::string path = (folder / "tmux.sock").string();
-        if (path.size() < MaxSocketPath) {
-            server_ = "-S " + Quoted(path);
-        } else {
-            const ::testing::TestInfo* test =
-                ::testing::UnitTest::GetInstance()->current_test_info();
-            server_ = "-L oak-preview-" + std::to_string(::getpid()) + "-" + test->name();
-        }
-        // A window that holds the session open while previews come and go.
-        started_ = Run("new-session -d -x 80 -y 25 -s preview " + Quoted(Linger)).rc == 0;
-    }
-    ~Tmux() { Run("kill-server"); }
-    Tmux(const Tmux&) = delete;
-    Tmux& operator=(const Tmux&) = delete;
+    // A window that holds the session open while previews come and go.
+    Previews() : session_({.name = "preview", .command = Linger}) {}
 
-    bool Started() const { return started_; }
+    bool Started() const { return session_.Started(); }
 
     // Starts oak-preview with arguments in a new window; false when tmux refused.
     bool Preview(const std::string& arguments) {
@@ -203,32 +93,31 @@ public:
         const std::string command = "TERM=tmux-256color " + Quoted(PreviewTool()) + " " +
                                     arguments + "; echo " + EndMark() + "$?; exec " + Linger;
         const CommandResult opened =
-            Run("new-window -d -P -F '#{pane_id}' -t preview: " + Quoted(command));
+            session_.Run("new-window -d -P -F '#{pane_id}' -t preview: " + Quoted(command));
         pane_ = opened.output.substr(0, opened.output.find('\n'));
         return opened.rc == 0 && !pane_.empty();
     }
     void Close() {
-        if (!pane_.empty()) Run("kill-pane -t " + Quoted(pane_));
+        if (!pane_.empty()) session_.Run("kill-pane -t " + Quoted(pane_));
         pane_.clear();
     }
-    void SendKeys(const std::string& keys) { Run("send-keys -t " + Quoted(pane_) + " " + keys); }
+    void SendKeys(const std::string& keys) { session_.Press(keys, pane_); }
 
     // Polls the pane until ready holds for its text and the screen has settled,
     // or the preview has ended, or the patience runs out.
     template <typename Ready> Pane WaitFor(Ready ready) {
-        const auto deadline = std::chrono::steady_clock::now() + Patience;
-        std::string last;
-        for (;;) {
-            const std::string captured = Capture();
-            const std::string text = PaneText(ParsePane(captured));
-            const bool done = ready(text);
-            if ((done && captured == last) || (!done && Ended(text)) ||
-                std::chrono::steady_clock::now() > deadline) {
-                return ParsePane(captured);
-            }
-            last = done ? captured : std::string();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        std::string captured, last;
+        test::WaitFor(
+            [&] {
+                captured = session_.ColourScreen(pane_);
+                const std::string text = PaneText(test::ParseColourScreen(captured));
+                const bool done = ready(text);
+                if ((done && captured == last) || (!done && Ended(text))) return true;
+                last = done ? captured : std::string();
+                return false;
+            },
+            Patience, std::chrono::milliseconds(50));
+        return test::ParseColourScreen(captured);
     }
     // The exit status of the preview, once it has ended; -1 while it runs.
     int ExitStatus(const std::string& text) const {
@@ -241,29 +130,22 @@ public:
     }
 
 private:
-    CommandResult Run(const std::string& arguments) const {
-        return RunCommand("timeout 30 tmux -f /dev/null " + server_ + " " + arguments + " 2>&1");
-    }
-    std::string Capture() const { return Run("capture-pane -p -e -N -t " + Quoted(pane_)).output; }
     std::string EndMark() const { return "preview " + std::to_string(runs_) + " ended rc="; }
 
-    static constexpr std::size_t MaxSocketPath = 100;
-
-    std::string server_;
+    test::TmuxSession session_;
     std::string pane_;
     int runs_ = 0;
-    bool started_ = false;
 };
 
 class PreviewInTmux : public ::testing::Test {
 protected:
     test::TempStore store;
-    std::unique_ptr<Tmux> tmux;
+    std::unique_ptr<Previews> tmux;
 
     void SetUp() override {
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+        if (!test::TmuxInstalled()) GTEST_SKIP() << "no tmux";
         ASSERT_TRUE(std::filesystem::exists(PreviewTool())) << "build oak-preview first";
-        tmux = std::make_unique<Tmux>(store.Path());
+        tmux = std::make_unique<Previews>();
         ASSERT_TRUE(tmux->Started()) << "tmux did not start";
     }
 
