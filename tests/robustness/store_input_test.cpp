@@ -342,11 +342,7 @@ TEST(SequentialDamaged, BytesZeroAndTwoFiftyFiveStayInTextAndCtrlZEndsTheFile) {
 class BreadsDamagedTest : public ::testing::TestWithParam<Damaged> {
 protected:
     void SetUp() override {
-        BreadTypesData().Reset();
-        MainMenu().Reset();
-        ScreenMenu().Reset();
-        ASSERT_TRUE(OpenResourceFile(OAK_BINARY_DIR "/oakleaf.RES"));
-        LoadHelpResource("Oakleaf.HLP", "Oakleaf Help");
+        ASSERT_TRUE(test::OpenProgramResources());
         LoadMainMenu();
         store.Write("BREAD/Breads.DAT", GetParam().bytes);
     }
@@ -595,21 +591,14 @@ list "Oak-TIPS.LST"
   Tip two.
   Tip three.
 end
-
-dialog "TipODay.DLG"
-  title  "Tip of the Day"
-  at     5 10
-  size   12 40
-  scheme oak
-  group    id=500 at=1,2 size=8,32 text="Tip"
-  button   id=1 at=9,4 width=10 text="|Next" key=Alt-N
-  button   id=9999 at=9,20 width=10 text="|Close" key=Alt-C
-end
 )";
 
 class DamagedTipsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(test::OpenTestResources({"schemes.res.txt"}, TipSources)); }
+    void SetUp() override {
+        ASSERT_TRUE(
+            test::OpenTestResources({"schemes.res.txt"}, TipSources + test::TipDialogSource));
+    }
     TempStore store;
 };
 

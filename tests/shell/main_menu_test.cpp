@@ -11,6 +11,7 @@
 #include "fixtures/fixtures.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "support/test_resources.h"
 #include "tables/bread_types.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/keys.h"
@@ -41,11 +42,7 @@ bool Checked(int id) {
 class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BreadTypesData().Reset();
-        MainMenu().Reset();
-        ScreenMenu().Reset();
-        ASSERT_TRUE(OpenResourceFile(OAK_BINARY_DIR "/oakleaf.RES"));
-        LoadHelpResource("Oakleaf.HLP", "Oakleaf Help");
+        ASSERT_TRUE(test::OpenProgramResources());
         setenv("TIPS", "1", 1);
         // The bread types screen, counted and with the item states it meets.
         MainMenu().Actions.Screens[608] = [this] {

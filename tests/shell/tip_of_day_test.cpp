@@ -16,8 +16,7 @@
 namespace oak {
 namespace {
 
-// Seven numbered tips and a tip dialog whose field interior is 6 rows by 30
-// columns (text width 28).
+// Seven numbered tips, shown in the shared test tip dialog.
 const char* const TipSources = R"(
 list "Oak-TIPS.LST"
   Tip one.
@@ -27,16 +26,6 @@ list "Oak-TIPS.LST"
   Tip five.
   Tip six.
   Tip seven.
-end
-
-dialog "TipODay.DLG"
-  title  "Tip of the Day"
-  at     5 10
-  size   12 40
-  scheme oak
-  group    id=500 at=1,2 size=8,32 text="Tip"
-  button   id=1 at=9,4 width=10 text="|Next" key=Alt-N
-  button   id=9999 at=9,20 width=10 text="|Close" key=Alt-C
 end
 )";
 
@@ -51,7 +40,8 @@ std::string LongTipsSource() {
 class TipOfDayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::OpenTestResources({"schemes.res.txt"}, TipSources + LongTipsSource()));
+        ASSERT_TRUE(test::OpenTestResources({"schemes.res.txt"},
+                                            TipSources + test::TipDialogSource + LongTipsSource()));
     }
 
     void SetCounter(int value) {

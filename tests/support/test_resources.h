@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "rescomp/rescomp.h"
+#include "shell/main_menu.h"
+#include "tables/bread_types.h"
+#include "tables/table_maintenance.h"
 #include "toolkit/resource_file.h"
 
 namespace oak::test {
@@ -47,6 +50,34 @@ inline bool OpenTestResources(const std::vector<std::string>& files,
     }
     return true;
 }
+
+// The program's own resource file opened as start-up opens it (help included),
+// with the main menu, its link to the screens and the bread types cleared.
+inline bool OpenProgramResources() {
+    BreadTypesData().Reset();
+    MainMenu().Reset();
+    ScreenMenu().Reset();
+    if (!OpenResourceFile(OAK_BINARY_DIR "/oakleaf.RES")) {
+        ADD_FAILURE() << OAK_BINARY_DIR "/oakleaf.RES does not open";
+        return false;
+    }
+    LoadHelpResource("Oakleaf.HLP", "Oakleaf Help");
+    return true;
+}
+
+// A tip-of-the-day dialog whose tip field has an interior of 6 rows by 30
+// columns (text width 28), for tests that bring their own tips list.
+inline const std::string TipDialogSource = R"(
+dialog "TipODay.DLG"
+  title  "Tip of the Day"
+  at     5 10
+  size   12 40
+  scheme oak
+  group    id=500 at=1,2 size=8,32 text="Tip"
+  button   id=1 at=9,4 width=10 text="|Next" key=Alt-N
+  button   id=9999 at=9,20 width=10 text="|Close" key=Alt-C
+end
+)";
 
 // The house schemes and the toolkit's own dialogs.
 inline const std::vector<std::string> ToolkitSources = {"schemes.res.txt",

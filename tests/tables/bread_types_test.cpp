@@ -11,6 +11,7 @@
 #include "shell/main_menu.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "support/test_resources.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/keys.h"
 #include "toolkit/menus.h"
@@ -29,11 +30,7 @@ std::string Name(const std::string& name) {
 class BreadTypesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BreadTypesData().Reset();
-        MainMenu().Reset();
-        ScreenMenu().Reset();
-        ASSERT_TRUE(OpenResourceFile(OAK_BINARY_DIR "/oakleaf.RES"));
-        LoadHelpResource("Oakleaf.HLP", "Oakleaf Help");
+        ASSERT_TRUE(test::OpenProgramResources());
         LoadMainMenu();
     }
     void TearDown() override {
