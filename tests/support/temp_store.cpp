@@ -17,6 +17,9 @@
 #include "shell/main_menu.h"
 #include "storage/data_files.h"
 #include "tables/bread_types.h"
+#include "tables/inventory_items.h"
+#include "tables/meat_and_cheese.h"
+#include "tables/sales_groups.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/entry_fields.h"
@@ -106,6 +109,9 @@ void TempStore::ResetProgramState() {
     MainMenu().Reset();
     ScreenMenu().Reset();
     BreadTypesData().Reset();
+    SalesGroupsData().Reset();
+    InventoryItemsData().Reset();
+    MandCData().Reset();
 }
 
 ScopedTestClock::ScopedTestClock() {

@@ -1,0 +1,139 @@
+#include "tables/meat_and_cheese.h"
+
+#include <algorithm>
+
+#include "storage/data_files.h"
+#include "storage/directory_names.h"
+#include "storage/number_pictures.h"
+#include "tables/inventory_items.h"
+#include "tables/number_column.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/list_fields.h"
+
+namespace oak {
+
+namespace {
+
+constexpr LineColumn NameColumn{1, InvItemNameWidth};
+constexpr NumberColumn ItemColumn{17, Pictures::D5};
+
+constexpr int ListId = 100;
+constexpr int AddButtonId = 1;
+constexpr int EditButtonId = 2;
+constexpr int DeleteButtonId = 3;
+constexpr int ItemFieldId = 1;
+
+std::string MandCPath() {
+    return DataDir + MandCFile;
+}
+
+} // namespace
+
+MandCState& MandCData() {
+    static MandCState state;
+    return state;
+}
+
+std::string MandCName(const std::string& line) {
+    return NameColumn.Text(line);
+}
+
+std::string MandCNumberText(const std::string& line) {
+    const std::size_t first = static_cast<std::size_t>(ItemColumn.First - 1);
+    return first < line.size() ? line.substr(first) : std::string();
+}
+
+int MandCNumber(const std::string& line) {
+    return ItemColumn.Value(line);
+}
+
+std::string MandCLine(int position) {
+    const InvItem& item = InvItems()[position - 1];
+    return PadRight(item.Name, InvItemNameWidth) + item.Number;
+}
+
+int InvItemPosition(const std::string& line) {
+    return FindInvItem(MandCNumberText(line));
+}
+
+void LoadMandC() {
+    TableLines& table = MandCLines();
+    table.Clear(MandCLimit);
+    const std::string image = ReadWholeTable(MandCPath(), 2 * MandCLimit);
+    for (std::size_t at = 0; at + 2 <= image.size(); at += 2) {
+        const int position = FindInvItem(InvItemNumberText(GetInt16(image, at)));
+        if (position != 0) table.Append(MandCLine(position));
+    }
+}
+
+void SaveMandC() {
+    SaveFixedRecords(MandCPath(), MandCLines(), [](const std::string& line) {
+        return Int16Bytes(static_cast<std::int16_t>(MandCNumber(line)));
+    });
+}
+
+void EditMandC(std::string& line, bool adding, int& result) {
+    EditorHooks editor;
+    editor.DialogName = "E-MandC.DLG";
+    editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
+        const int f = FindField(fields, ItemFieldId);
+        if (f == 0) return;
+        const int last = MandCData().LastPosition;
+        fields[f - 1].Value = static_cast<std::int16_t>(adding ? std::min(InvItemCount(), last + 1)
+                                                               : InvItemPosition(line));
+    };
+    editor.DropDownItems = [](int, std::vector<std::string>& items, int& count) {
+        ListFields().SkipBlankItems = true;
+        items.clear();
+        for (const InvItem& item : InvItems())
+            items.push_back(item.Name);
+        count = InvItemCount();
+    };
+    int position = 0;
+    editor.Build = [&position](const std::vector<DialogField>& fields) {
+        const int f = FindField(fields, ItemFieldId);
+        position = f ? fields[f - 1].Value : 0;
+    };
+    result = RunTableEditor(editor);
+    // Without inventory items there is nothing to choose: an accept adds nothing.
+    if (result != 0) return;
+    if (position < 1 || position > InvItemCount()) {
+        result = -1;
+        return;
+    }
+    line = MandCLine(position);
+    MandCData().LastPosition = position;
+}
+
+void RunMandCScreen() {
+    LoadInvItems();
+    LoadMandC();
+    MaintenanceScreen screen;
+    screen.DialogName = "MandC.DLG";
+    screen.ListId = ListId;
+    screen.Limit = MandCLimit;
+    screen.AddButton = AddButtonId;
+    screen.EditButton = EditButtonId;
+    screen.DeleteButton = DeleteButtonId;
+    screen.SelectAddedLine = true;
+    screen.Edit = [](std::string& line, bool adding) {
+        int result = 0;
+        EditMandC(line, adding, result);
+        return result == 0;
+    };
+    screen.Save = [](const TableLines&) { SaveMandC(); };
+    RunMaintenanceScreen(screen, MandCLines());
+}
+
+void LoadMandCInvItems() {
+    LoadInvItems();
+    LoadMandC();
+    const TableLines& table = MandCLines();
+    LoadInvItems([&table](const std::string& number) {
+        for (int n = 1; n <= table.Count; ++n)
+            if (MandCNumberText(table.Line(n)) == number) return true;
+        return false;
+    });
+}
+
+} // namespace oak
