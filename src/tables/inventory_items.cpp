@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "pos/chunked_file.h"
+#include "runtime/directory_names.h"
+#include "runtime/program_state.h"
+#include "storage/chunked_file.h"
 #include "storage/data_files.h"
-#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
@@ -20,8 +21,7 @@ constexpr std::size_t UnitPriceOffset = 34;
 } // namespace
 
 InventoryItemsState& InventoryItemsData() {
-    static InventoryItemsState state;
-    return state;
+    return ProgramState<InventoryItemsState>();
 }
 
 std::string InvItemNumberText(int number) {

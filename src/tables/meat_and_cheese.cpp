@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "runtime/directory_names.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
-#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 #include "tables/inventory_items.h"
 #include "tables/number_column.h"
@@ -30,8 +31,7 @@ std::string MandCPath() {
 } // namespace
 
 MandCState& MandCData() {
-    static MandCState state;
-    return state;
+    return ProgramState<MandCState>();
 }
 
 std::string MandCName(const std::string& line) {

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "platform/dos_files.h"
-#include "reports/report_output.h"
+#include "report_output/report_output.h"
+#include "runtime/directory_names.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
-#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/number_column.h"
@@ -46,8 +47,7 @@ const SalesGroupKindInfo& SalesGroupKindOf(SalesGroupKind kind) {
 }
 
 SalesGroupsState& SalesGroupsData() {
-    static SalesGroupsState state;
-    return state;
+    return ProgramState<SalesGroupsState>();
 }
 
 std::string SalesGroupName(const std::string& line) {

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "reports/report_writer.h"
-#include "storage/data_files.h"
-#include "shell/config.h"
+#include "report_output/report_writer.h"
+#include "runtime/settings.h"
 #include "shell/main_menu.h"
+#include "storage/data_files.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "support/test_resources.h"
