@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "shell/fatal_error.h"
+#include "shell/safe_divide.h"
 #include "toolkit/screen.h"
 
 namespace oak {
@@ -189,6 +190,14 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     const int fileNo = OpenDataFile(name, "BR");
     std::string bytes = ReadBytes(fileNo, maxBytes);
     CloseDataFile(fileNo);
+    return bytes;
+}
+
+std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
+                             std::size_t maxRecords) {
+    if (recordSize == 0 || maxRecords == 0) return std::string();
+    std::string bytes = ReadWholeTable(name, recordSize * maxRecords);
+    if (auto fragment = Remainder(bytes.size(), recordSize)) bytes.resize(bytes.size() - *fragment);
     return bytes;
 }
 

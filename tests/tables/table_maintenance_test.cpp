@@ -78,7 +78,7 @@ TEST_F(TableFilesTest, FixedRecordsLoadAsLinesAndSaveWhole) {
         {"missing", false, "", {}},
         {"empty", true, "", {}},
         {"whole records", true, "aaabbb", {"[aaa]", "[bbb]"}},
-        {"short last record", true, "aaabb", {"[aaa]", "[bb]"}},
+        {"short last record dropped", true, "aaabb", {"[aaa]"}},
         {"more than the limit", true, "aaabbbcccddd", {"[aaa]", "[bbb]", "[ccc]"}},
     };
     for (const Case& c : cases) {
@@ -135,7 +135,7 @@ class MaintenanceScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ScreenMenu().Reset();
-        ASSERT_TRUE(test::OpenTestResources({"schemes.res.txt"}, ScreenSources));
+        ASSERT_TRUE(test::OpenTestResources({"schemes.res.txt", "reports.res.txt"}, ScreenSources));
 
         table.Clear(4);
         table.Append("one");
@@ -349,9 +349,11 @@ TEST_F(MaintenanceScreenTest, MenuKeysGoToTheMenuAndItsAnswerIsActedOn) {
         result = answers[handed.size() - 1];
     };
     int listings = 0, posts = 0;
-    definition.PrintListing = [&](const TableLines&) { ++listings; };
+    definition.Listing = TableListing("Test Listing", "", "");
+    definition.Listing->Totals = [&](const TableLines&) { ++listings; };
     definition.PostEntries = [&](TableLines&) { ++posts; };
-    screen.Press(Key::F10, Key::F10, Key::F10, Key::AltD, Key::F10);
+    // The listing's output dialog is closed by the Alt-C after the second F10.
+    screen.Press(Key::F10, Key::F10, Key::AltC, Key::F10, Key::AltD, Key::F10);
     RunMaintenanceScreen(definition, table);
     EXPECT_EQ(handed, (std::vector<int>{Key::F10, Key::F10, Key::F10, Key::F10}));
     EXPECT_EQ(listings, 1);
@@ -366,9 +368,7 @@ TEST_F(MaintenanceScreenTest, TitleAndHelpTopicCanBeSetByTheScreen) {
     definition.Title = "Other Title";
     definition.HelpTopic = 77;
     int preparedTopic = 0;
-    definition.Prepare = [&](DialogHeader& header, std::vector<DialogField>&) {
-        preparedTopic = header.HelpTopic;
-    };
+    definition.Prepare = [&](ListDialog& list) { preparedTopic = list.Header.HelpTopic; };
     EXPECT_TRUE(test::RunUntilScriptEnds([&] { RunMaintenanceScreen(definition, table); }));
     EXPECT_NE(screen.Find("Other Title").first, 0);
     EXPECT_EQ(screen.Find("Test Table").first, 0);
@@ -409,8 +409,9 @@ TEST_F(TableListingTest, HeadingColumnsAndLinesCentredInTableOrder) {
     table.Append("  1  Turkey");
     table.Append("  2  Ham");
     const int windows = WindowCount();
-    BuildTableListing("Meat Sales Groups", "No.  Name", "---  ----", table,
-                      [] { ReportPut(-2, ReportCentred, "Total 2"); });
+    TableListing listing("Meat Sales Groups", "No.  Name", "---  ----");
+    listing.Totals = [](const TableLines&) { ReportPut(-2, ReportCentred, "Total 2"); };
+    BuildTableListing(listing, table);
     EXPECT_EQ(WindowCount(), windows);
     const std::vector<std::string> lines = ReportLines();
     ASSERT_EQ(lines.size(), 19u);
