@@ -1,6 +1,7 @@
 #include "tables/meat_and_cheese.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/directory_names.h"
 #include "runtime/program_state.h"
@@ -9,7 +10,6 @@
 #include "tables/inventory_items.h"
 #include "tables/number_column.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/list_fields.h"
 
 namespace oak {
 
@@ -17,6 +17,8 @@ namespace {
 
 constexpr LineColumn NameColumn{1, InvItemNameWidth};
 constexpr NumberColumn ItemColumn{17, Pictures::D5};
+// The listing prints the number as columns 17-21.
+constexpr LineColumn ListingNumberColumn{17, 5};
 
 constexpr int ListId = 100;
 constexpr int AddButtonId = 1;
@@ -57,13 +59,14 @@ int InvItemPosition(const std::string& line) {
 }
 
 void LoadMandC() {
-    TableLines& table = MandCLines();
-    table.Clear(MandCLimit);
-    const std::string image = ReadWholeTable(MandCPath(), 2 * MandCLimit);
-    for (std::size_t at = 0; at + 2 <= image.size(); at += 2) {
-        const int position = FindInvItem(InvItemNumberText(GetInt16(image, at)));
-        if (position != 0) table.Append(MandCLine(position));
-    }
+    LoadFixedRecords(
+        MandCPath(), 2, MandCLimit,
+        [](std::string_view record) -> std::optional<std::string> {
+            const int position = FindInvItem(InvItemNumberText(GetInt16(record, 0)));
+            if (position == 0) return std::nullopt;
+            return MandCLine(position);
+        },
+        MandCLines());
 }
 
 void SaveMandC() {
@@ -75,15 +78,13 @@ void SaveMandC() {
 void EditMandC(std::string& line, bool adding, int& result) {
     EditorHooks editor;
     editor.DialogName = "E-MandC.DLG";
+    editor.SkipBlankItems = true;
     editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
-        const int f = FindField(fields, ItemFieldId);
-        if (f == 0) return;
-        const int last = MandCData().LastPosition;
-        fields[f - 1].Value = static_cast<std::int16_t>(adding ? std::min(InvItemCount(), last + 1)
-                                                               : InvItemPosition(line));
+        SetFieldValue(fields, ItemFieldId,
+                      adding ? std::min(InvItemCount(), MandCData().LastPosition + 1)
+                             : InvItemPosition(line));
     };
     editor.DropDownItems = [](int, std::vector<std::string>& items, int& count) {
-        ListFields().SkipBlankItems = true;
         items.clear();
         for (const InvItem& item : InvItems())
             items.push_back(item.Name);
@@ -91,18 +92,32 @@ void EditMandC(std::string& line, bool adding, int& result) {
     };
     int position = 0;
     editor.Build = [&position](const std::vector<DialogField>& fields) {
-        const int f = FindField(fields, ItemFieldId);
-        position = f ? fields[f - 1].Value : 0;
+        position = FieldValue(fields, ItemFieldId);
     };
     result = RunTableEditor(editor);
-    // Without inventory items there is nothing to choose: an accept adds nothing.
     if (result != 0) return;
+    // Without inventory items there is nothing to choose: an accept adds nothing.
     if (position < 1 || position > InvItemCount()) {
         result = -1;
         return;
     }
     line = MandCLine(position);
     MandCData().LastPosition = position;
+}
+
+TableListing MandCListing() {
+    TableListing listing("Meat and Cheese Inventory Items", "Description         #",
+                         "-------------------------");
+    listing.TitleUnderline = "-{37}";
+    listing.OutputTitle = "Meat & Cheese Inventory Items";
+    listing.FormatLine = [](const std::string& line) {
+        return NameColumn.Text(line) + "  " + ListingNumberColumn.Text(line);
+    };
+    return listing;
+}
+
+void PrintMandC() {
+    BuildTableListing(MandCListing(), MandCLines());
 }
 
 void RunMandCScreen() {
@@ -122,6 +137,7 @@ void RunMandCScreen() {
         return result == 0;
     };
     screen.Save = [](const TableLines&) { SaveMandC(); };
+    screen.Listing = MandCListing();
     RunMaintenanceScreen(screen, MandCLines());
 }
 

@@ -46,6 +46,9 @@ void RunMandCScreen();
 // The editor: line in and out; adding true in add mode; result 0 accepted,
 // -1 cancelled.
 void EditMandC(std::string& line, bool adding, int& result);
+// The listing: name, two blanks and number of each line, under its own title,
+// and the output dialog's "Meat & Cheese Inventory Items".
+TableListing MandCListing();
 // Builds the listing report of MandCLines into the report file.
 void PrintMandC();
 

@@ -1,9 +1,9 @@
 #include "tables/sales_groups.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/dos_files.h"
-#include "report_output/report_output.h"
 #include "runtime/directory_names.h"
 #include "runtime/program_state.h"
 #include "storage/data_files.h"
@@ -11,7 +11,6 @@
 #include "storage/sequential_text.h"
 #include "tables/number_column.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/list_fields.h"
 
 namespace oak {
 
@@ -87,12 +86,14 @@ void LoadGroupNames() {
 }
 
 void LoadSalesGroups(SalesGroupKind kind, TableLines& table) {
-    table.Clear(SalesGroupLimit);
-    const std::string image = ReadWholeTable(ListPath(kind), 2 * SalesGroupLimit);
-    for (std::size_t at = 0; at + 2 <= image.size(); at += 2) {
-        const int group = GetInt16(image, at);
-        if (group >= 0 && group <= MaxGroupNumber) table.Append(SalesGroupLine(group));
-    }
+    LoadFixedRecords(
+        ListPath(kind), 2, SalesGroupLimit,
+        [](std::string_view record) -> std::optional<std::string> {
+            const int group = GetInt16(record, 0);
+            if (group < 0 || group > MaxGroupNumber) return std::nullopt;
+            return SalesGroupLine(group);
+        },
+        table);
 }
 
 void SaveSalesGroups(SalesGroupKind kind, const TableLines& table) {
@@ -105,30 +106,33 @@ void EditSalesGroup(SalesGroupKind kind, std::string& line, bool adding, int& re
     const SalesGroupKindInfo& info = SalesGroupKindOf(kind);
     EditorHooks editor;
     editor.DialogName = "E-SGroup.DLG";
-    editor.Fill = [&](DialogHeader& header, std::vector<DialogField>& fields) {
-        header.Title = info.EditorTitle;
-        header.HelpTopic = static_cast<std::int16_t>(info.EditorHelp);
-        if (adding) return;
-        if (int f = FindField(fields, GroupFieldId))
-            fields[f - 1].Value = static_cast<std::int16_t>(SalesGroupNumber(line) + 1);
+    editor.Title = info.EditorTitle;
+    editor.HelpTopic = info.EditorHelp;
+    editor.SkipBlankItems = true;
+    editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
+        if (!adding) SetFieldValue(fields, GroupFieldId, SalesGroupNumber(line) + 1);
     };
     editor.DropDownItems = [](int, std::vector<std::string>& items, int& count) {
-        ListFields().SkipBlankItems = true;
         items.assign(GroupNames().begin(), GroupNames().begin() + GroupItems);
         count = GroupItems;
     };
     editor.Build = [&line](const std::vector<DialogField>& fields) {
-        const int f = FindField(fields, GroupFieldId);
         // The drop-down shows item 1 for a value below 1.
-        const int item = f ? std::max<int>(fields[f - 1].Value, 1) : 1;
+        const int item = std::max(FieldValue(fields, GroupFieldId), 1);
         line = SalesGroupLine(item - 1);
     };
     result = RunTableEditor(editor);
 }
 
+TableListing SalesGroupsListing(SalesGroupKind kind) {
+    TableListing listing(SalesGroupKindOf(kind).ReportTitle, "Group Name       #",
+                         "------------------------");
+    listing.OutputTitle = "Sales Groups Report";
+    return listing;
+}
+
 void PrintSalesGroups(SalesGroupKind kind, const TableLines& table) {
-    BuildTableListing(SalesGroupKindOf(kind).ReportTitle, "Group Name       #",
-                      "------------------------", table);
+    BuildTableListing(SalesGroupsListing(kind), table);
 }
 
 void RunSalesGroupsScreen(SalesGroupKind kind) {
@@ -152,11 +156,7 @@ void RunSalesGroupsScreen(SalesGroupKind kind) {
         return result == 0;
     };
     screen.Save = [kind](const TableLines& lines) { SaveSalesGroups(kind, lines); };
-    screen.PrintListing = [kind](const TableLines& lines) {
-        if (lines.Count == 0) return;
-        PrintSalesGroups(kind, lines);
-        ReportOutputDialog("Sales Groups Report", "", "");
-    };
+    screen.Listing = SalesGroupsListing(kind);
     RunMaintenanceScreen(screen, table);
 }
 

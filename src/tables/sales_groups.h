@@ -62,6 +62,9 @@ void RunSalesGroupsScreen(SalesGroupKind kind);
 // The editor: line in and out; adding true in add mode; result 0 accepted,
 // -1 cancelled.
 void EditSalesGroup(SalesGroupKind kind, std::string& line, bool adding, int& result);
+// The kind's listing: its report title, the output dialog's "Sales Groups
+// Report", the lines as they are.
+TableListing SalesGroupsListing(SalesGroupKind kind);
 // Builds the listing report of table into the report file.
 void PrintSalesGroups(SalesGroupKind kind, const TableLines& table);
 

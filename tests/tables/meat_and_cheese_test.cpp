@@ -1,17 +1,20 @@
 #include "tables/meat_and_cheese.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
+#include "runtime/settings.h"
 #include "shell/main_menu.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "support/test_resources.h"
 #include "tables/inventory_items.h"
+#include "tables/listing_report.h"
 #include "toolkit/keys.h"
 #include "toolkit/menus.h"
 #include "toolkit/screen.h"
@@ -292,6 +295,88 @@ TEST_F(MeatAndCheeseTest, NothingAcceptedLeavesTheFileUnwritten) {
         EXPECT_EQ(screen.KeysLeft(), 0u);
         EXPECT_EQ(store.Read(MandCDat), before);
     }
+}
+
+// The listing of the list 300, 7, 12 with one store header line set.
+std::vector<std::string> ExpectedListing() {
+    test::ListingLayout layout;
+    layout.storeHeader = {"", "Oakleaf Sandwich Shop #1042", "", ""};
+    layout.title = "Meat and Cheese Inventory Items";
+    layout.titleUnderline = std::string(37, '-');
+    layout.heading = "Description         #";
+    layout.headingUnderline = std::string(25, '-');
+    layout.lines = {fixtures::Padded("Napkins (case)", 16) + "    300",
+                    fixtures::Padded("Turkey Breast", 16) + "      7",
+                    fixtures::Padded("Ham", 16) + "     12"};
+    return ExpectedListingLines(layout, "261222", "09:30:00");
+}
+
+std::vector<std::string> Rows(const std::string& screen) {
+    std::vector<std::string> rows;
+    std::istringstream in(screen);
+    for (std::string row; std::getline(in, row);)
+        rows.push_back(row);
+    return rows;
+}
+
+TEST_F(MeatAndCheeseTest, ListingPutsTwoBlanksBetweenNameAndNumber) {
+    ManagerConfig().StoreHeader = {"", "Oakleaf Sandwich Shop #1042", "", ""};
+    store.Write(InvFile, fixtures::InvItemBytes(Inventory));
+    fixtures::WriteMandC(store.Path(), {300, 7, 12});
+    LoadInvItems();
+    LoadMandC();
+    PrintMandC();
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), test::Joined(ExpectedListing(), ""));
+    EXPECT_EQ(WindowCount(), 0);
+}
+
+TEST_F(MeatAndCheeseTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt) {
+    ManagerConfig().StoreHeader = {"", "Oakleaf Sandwich Shop #1042", "", ""};
+    ManagerConfig().PrinterDevice = "REPORTS\\mandc.prn";
+    MenuItemFlag(MainMenu().Items, Command::PrintListing, MenuFlag::Disabled, true, 0);
+    store.Write(InvFile, fixtures::InvItemBytes(Inventory));
+    fixtures::WriteMandC(store.Path(), {300, 7, 12});
+    // Alt-R opens the Reports menu; Table Listing is its last item.
+    screen.Press(Key::AltR, Key::Up, Key::Enter);
+    screen.Keys("p");
+    screen.Keys("f");
+    screen.Press(Key::CtrlHome);
+    screen.Keys("mandc.txt");
+    screen.Press(Key::AltO);
+    screen.Keys("v");
+    screen.Press(Key::Esc);
+    screen.Keys("c");
+    screen.Press(Key::AltC);
+    RunMandCScreen();
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(WindowCount(), 0);
+
+    const std::vector<std::string> expected = ExpectedListing();
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), test::Joined(expected, ""));
+    EXPECT_EQ(store.Read("REPORTS/mandc.prn"), test::Joined(expected, "\r\n"));
+    EXPECT_EQ(store.Read("mandc.txt"), test::ExportedText(expected));
+    EXPECT_TRUE(ShownAtSomeKeyWait("Meat & Cheese Inventory Items"));
+    bool viewed = false;
+    for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
+        if (shown.find("** Report Viewer **") == std::string::npos) continue;
+        const std::vector<std::string> rows = Rows(shown);
+        for (std::size_t n = 0; n < expected.size(); ++n)
+            EXPECT_EQ(rows[n + 1], expected[n]) << n;
+        viewed = true;
+    }
+    EXPECT_TRUE(viewed);
+}
+
+TEST_F(MeatAndCheeseTest, EmptyListHasNoListing) {
+    MenuItemFlag(MainMenu().Items, Command::PrintListing, MenuFlag::Disabled, true, 0);
+    store.Write(InvFile, fixtures::InvItemBytes(Inventory));
+    fixtures::WriteMandC(store.Path(), {99});
+    store.Write("REPORTS/Report.RP", "old report");
+    screen.Press(Key::AltR, Key::Up, Key::Enter, Key::AltC);
+    RunMandCScreen();
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_FALSE(ShownAtSomeKeyWait("Meat & Cheese Inventory Items"));
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), "old report");
 }
 
 TEST_F(MeatAndCheeseTest, MenuCommandOpensTheScreen) {
