@@ -36,12 +36,18 @@ std::string ListPath(SalesGroupKind kind) {
 } // namespace
 
 const SalesGroupKindInfo& SalesGroupKindOf(SalesGroupKind kind) {
-    static const SalesGroupKindInfo meat{"MGroups.DAT", "Meat Sales Maintenance",
-                                         200,           "Edit a Meat Sales Group",
-                                         201,           "Meat Sales Groups Report"};
-    static const SalesGroupKindInfo catering{"CGroups.DAT", "Catering Sales Maintenance",
-                                             210,           "Edit a Catering Sales Group",
-                                             211,           "Catering Sales Groups Report"};
+    static const SalesGroupKindInfo meat{.File = "MGroups.DAT",
+                                         .ScreenTitle = "Meat Sales Maintenance",
+                                         .ScreenHelp = 200,
+                                         .EditorTitle = "Edit a Meat Sales Group",
+                                         .EditorHelp = 201,
+                                         .ReportTitle = "Meat Sales Groups Report"};
+    static const SalesGroupKindInfo catering{.File = "CGroups.DAT",
+                                             .ScreenTitle = "Catering Sales Maintenance",
+                                             .ScreenHelp = 210,
+                                             .EditorTitle = "Edit a Catering Sales Group",
+                                             .EditorHelp = 211,
+                                             .ReportTitle = "Catering Sales Groups Report"};
     return kind == SalesGroupKind::Catering ? catering : meat;
 }
 

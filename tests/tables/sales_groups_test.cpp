@@ -235,7 +235,14 @@ TEST_F(SalesGroupsTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt) {
     EXPECT_EQ(store.Read("REPORTS/groups.prn"), test::Joined(expected, "\r\n"));
     EXPECT_EQ(store.Read("groups.txt"), test::ExportedText(expected));
     // The output dialog has its own title; the report keeps the kind's.
-    EXPECT_TRUE(ShownAtSomeKeyWait("Sales Groups Report"));
+    bool dialogShown = false;
+    for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
+        if (shown.find("Report Output") == std::string::npos) continue;
+        EXPECT_NE(shown.find("Sales Groups Report"), std::string::npos);
+        EXPECT_EQ(shown.find("Meat Sales Groups Report"), std::string::npos);
+        dialogShown = true;
+    }
+    EXPECT_TRUE(dialogShown);
     bool viewed = false;
     for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
         if (shown.find("** Report Viewer **") == std::string::npos) continue;
@@ -379,6 +386,13 @@ TEST_F(SalesGroupsTest, EditorOpensOnTheLinesGroupWithTheKindsTitle) {
     EditSalesGroup(SalesGroupKind::Meat, line, false, result);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(line, Named("Drinks", 3));
+
+    // Group 100 is past the drop-down's items (groups 0 to 99); accepting keeps it.
+    line = SalesGroupLine(100);
+    screen.Press(Key::AltO);
+    EditSalesGroup(SalesGroupKind::Meat, line, false, result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(SalesGroupNumber(line), 100);
 }
 
 TEST_F(SalesGroupsTest, MenuCommandsOpenTheirScreens) {
