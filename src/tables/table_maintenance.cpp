@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "reports/report_output.h"
-#include "reports/report_writer.h"
-#include "shell/config.h"
+#include "report_output/report_output.h"
+#include "report_output/report_writer.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
@@ -156,8 +156,7 @@ void SetFieldValue(std::vector<DialogField>& fields, int id, int value) {
 }
 
 ScreenMenuLink& ScreenMenu() {
-    static ScreenMenuLink link;
-    return link;
+    return ProgramState<ScreenMenuLink>();
 }
 
 int ListDialog::Selected() const {
@@ -320,7 +319,7 @@ int RunTableEditor(const EditorHooks& hooks) {
 
 void BuildTableListing(const TableListing& listing, const TableLines& table) {
     ShowBusy("Building Report...");
-    std::string name = ReportsDir + "Report.RP";
+    std::string name = ReportFileName;
     ReportOpen(name);
     PutReportHeading(listing.Title, listing.TitleUnderline);
     ReportPut(-2, 1, "");

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/report_writer.h"
+#include "report_output/report_writer.h"
 #include "shell/config.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
