@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "report_output/report_writer.h"
-#include "shell/config.h"
+#include "runtime/settings.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
@@ -829,6 +829,89 @@ TEST_F(TableListingTest, OwnUnderlineRearrangedLinesAndOutputTitle) {
     listing.OutputTitle.clear();
     EXPECT_TRUE(test::RunUntilScriptEnds([&] { PrintTableListing(listing, table); }));
     EXPECT_NE(screen.Find("Meat and Cheese Inventory Items").first, 0);
+}
+
+// The header's example, run: a list of sales groups with its editor, file and listing.
+class HeaderExampleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::OpenProgramResources());
+        ManagerConfig().StoreHeader = {"", "", "", ""};
+    }
+    void TearDown() override { ScreenMenu().Reset(); }
+
+    test::HeadlessScreen screen;
+    test::TempStore store;
+    test::ScopedTestClock clock;
+};
+
+constexpr LineColumn GroupNumber{16, 2};
+const std::vector<std::string> GroupItems = {"None", "", "Turkey", "Beef"};
+
+bool EditGroup(std::string& line, bool adding) {
+    EditorHooks editor;
+    editor.DialogName = "E-SGroup.DLG";
+    editor.SkipBlankItems = true;
+    editor.DropDownItems = [](int, std::vector<std::string>& items, int& count) {
+        items = GroupItems;
+        count = static_cast<int>(items.size());
+    };
+    editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
+        if (!adding) SetFieldValue(fields, 1, 1 + GroupNumber.Number(line));
+    };
+    editor.Build = [&](const std::vector<DialogField>& fields) {
+        const int v = FieldValue(fields, 1);
+        line = PadRight(GroupItems[v - 1], 15);
+        GroupNumber.PutNumber(line, v - 1, Pictures::D2);
+    };
+    return RunTableEditor(editor) == 0;
+}
+
+TEST_F(HeaderExampleTest, GroupsScreenAddsSavesAndLists) {
+    TableLines table;
+    table.Clear(100);
+    table.Append(PadRight("None", 15) + " 0");
+    int menuCalls = 0;
+    ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+    ScreenMenu().Handle = [&](int, int& result) { result = ++menuCalls == 1 ? 201 : 9999; };
+
+    MaintenanceScreen screen;
+    screen.DialogName = "SGroups.DLG";
+    screen.ListId = 100;
+    screen.Title = "Meat Sales Maintenance";
+    screen.HelpTopic = 200;
+    screen.Limit = 100;
+    screen.AddButton = 1;
+    screen.EditButton = 2;
+    screen.DeleteButton = 3;
+    screen.SelectAddedLine = true;
+    screen.Edit = [](std::string& line, bool adding) { return EditGroup(line, adding); };
+    screen.Save = [](const TableLines& table) {
+        SaveFixedRecords("DATA\\MGroups.DAT", table, [](const std::string& line) {
+            return Int16Bytes(static_cast<std::int16_t>(GroupNumber.Number(line)));
+        });
+    };
+    screen.Listing =
+        TableListing("Meat Sales Groups Report", "Group Name       #", std::string(24, '-'));
+    screen.Listing->OutputTitle = "Sales Groups Report";
+
+    // Add Beef (the blank item is not offered: two Downs from None), edit the added
+    // line (selected) to Turkey, list, close the output dialog, close through the menu.
+    this->screen.Press(Key::AltA, Key::Space, Key::Down, Key::Down, Key::Enter, Key::AltO);
+    this->screen.Press(Key::AltE, Key::Space, Key::Up, Key::Enter, Key::AltO);
+    this->screen.Press(Key::F10, Key::AltC, Key::F10);
+    bool outputShown = false;
+    RunMaintenanceScreen(screen, table);
+    for (const std::string& shown : this->screen.Presenter().ScreensAtKeyWaits())
+        outputShown = outputShown || shown.find("Sales Groups Report") != std::string::npos;
+    EXPECT_TRUE(outputShown);
+    EXPECT_EQ(this->screen.KeysLeft(), 0u);
+    ASSERT_EQ(table.Count, 2);
+    EXPECT_EQ(table.Line(2), "Turkey          2");
+    EXPECT_EQ(store.Read("DATA/MGroups.DAT"), Int16Bytes(0) + Int16Bytes(2));
+    const std::string report = store.Read("REPORTS/Report.RP");
+    EXPECT_NE(report.find("Meat Sales Groups Report"), std::string::npos);
+    EXPECT_NE(report.find("Turkey          2"), std::string::npos);
 }
 
 } // namespace
