@@ -266,7 +266,8 @@ struct EditorHooks {
     // Puts the line's values into the fields (edit mode, or add mode where a
     // table sets defaults).
     std::function<void(DialogHeader& header, std::vector<DialogField>& fields)> Fill;
-    // An entry field with this id was left; may change fields (then State 2).
+    // The field with this id was left or changed (an entry left, a drop-down
+    // item taken); may change fields (then State 2) or move the focus.
     std::function<void(int fieldId, DialogHeader& header, std::vector<DialogField>& fields)>
         FieldLeft;
     // A drop-down asks for its items: fill items (1-based) and count.
