@@ -176,10 +176,44 @@ void SelectNextLine(ListDialog& list, bool) {
     list.Select(list.Selected() + 1);
 }
 
+void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy* stored) {
+    if (!screen.Save) return;
+    if (!screen.Merge || !stored) {
+        screen.Save(table);
+        return;
+    }
+    const TableMerge& merge = *screen.Merge;
+    for (;;) {
+        TableWriteGuard guard(merge.File, stored->Content);
+        screen.Save(table);
+        if (!guard.Refused()) {
+            if (guard.Written()) *stored = TableFileCopy{table, *guard.Written()};
+            return;
+        }
+        // Another workstation saved since this screen read the file: its version
+        // becomes the base, with this screen's changes merged into it.
+        TableFileCopy theirs = ReadTableFileCopy(merge);
+        const bool changed = table.Changed;
+        table = MergeTables(merge, stored->Lines, table, theirs.Lines, AskKeepMine);
+        table.Changed = changed;
+        *stored = std::move(theirs);
+        const TableLines& now = stored->Lines;
+        if (table.Count == now.Count && std::equal(table.Lines.begin(), table.Lines.begin() + table.Count,
+                                                  now.Lines.begin()))
+            return;
+    }
+}
+
 void SaveChangesNow(ListDialog& list) {
     if (!list.Table.Changed) return;
-    if (list.Screen.Save) list.Screen.Save(list.Table);
+    const TableLines before = list.Table;
+    SaveTable(list.Screen, list.Table, list.Stored);
     list.Table.Changed = false;
+    if (list.Table.Lines != before.Lines || list.Table.Count != before.Count) {
+        if (list.ListIndex >= 1 && list.Fields[list.ListIndex - 1].Value > list.Table.Count)
+            list.Select(list.Table.Count);
+        list.Header.State = DialogRun::Redraw;
+    }
 }
 
 namespace {
@@ -242,10 +276,15 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     DialogHeader dlg;
     std::vector<DialogField> fields;
     LoadDialog(screen.DialogName, dlg, fields);
-    ListDialog list{screen, dlg, fields, table, FindField(fields, screen.ListId)};
+    TableFileCopy stored;
+    ListDialog list{screen, dlg, fields, table, FindField(fields, screen.ListId), &stored};
     if (!screen.Title.empty()) dlg.Title = screen.Title;
     if (screen.HelpTopic != 0) dlg.HelpTopic = static_cast<std::int16_t>(screen.HelpTopic);
     if (screen.Prepare) screen.Prepare(list);
+    if (screen.Merge) {
+        stored = ReadTableFileCopy(*screen.Merge);
+        table = stored.Lines;
+    }
     if (list.ListIndex >= 1) dlg.Current = static_cast<std::uint8_t>(list.ListIndex);
 
     ScreenMenuLink& menu = ScreenMenu();
@@ -281,7 +320,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
             HandleMenuAnswer(screen, answer, table);
         }
     }
-    if (table.Changed && screen.Save) screen.Save(table);
+    if (table.Changed) SaveTable(screen, table, &stored);
     CloseWindow();
 }
 
