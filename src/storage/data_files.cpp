@@ -225,8 +225,10 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
         const int fileNo = OpenDataFile(name, "BR");
         bytes = ReadBytes(fileNo, maxBytes);
         if (!records.empty()) {
-            const auto length = static_cast<std::size_t>(std::max<std::int64_t>(FileLength(fileNo), 0));
-            content = length > bytes.size() ? bytes + ReadBytes(fileNo, length - bytes.size()) : bytes;
+            const auto length =
+                static_cast<std::size_t>(std::max<std::int64_t>(FileLength(fileNo), 0));
+            content =
+                length > bytes.size() ? bytes + ReadBytes(fileNo, length - bytes.size()) : bytes;
         }
         CloseDataFile(fileNo);
     }

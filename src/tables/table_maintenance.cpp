@@ -198,8 +198,8 @@ void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy
         table.Changed = changed;
         *stored = std::move(theirs);
         const TableLines& now = stored->Lines;
-        if (table.Count == now.Count && std::equal(table.Lines.begin(), table.Lines.begin() + table.Count,
-                                                  now.Lines.begin()))
+        if (table.Count == now.Count &&
+            std::equal(table.Lines.begin(), table.Lines.begin() + table.Count, now.Lines.begin()))
             return;
     }
 }

@@ -216,7 +216,7 @@ struct TableMerge {
     RecordIdentity Identity = RecordIdentity::ByOrder;
     // ByKey: what names the record of a line (its PLU, group or bread number).
     std::function<std::string(const std::string& line)> Key;
-    std::string File;     // the table's file, as its loader and saver name it
+    std::string File; // the table's file, as its loader and saver name it
     // Reads the file into lines as the screen's loader does (the other tables
     // the lines draw on, such as the bread types, already loaded). The pattern
     // reads the table through it when the screen opens, and again when the
@@ -237,8 +237,8 @@ TableFileCopy ReadTableFileCopy(const TableMerge& merge);
 // Which of two versions of a stretch of records to keep, when this screen
 // (mine) and another workstation (theirs) both changed it: true keeps mine.
 // An empty version is records taken out.
-using MergeQuestion =
-    std::function<bool(const std::vector<std::string>& theirs, const std::vector<std::string>& mine)>;
+using MergeQuestion = std::function<bool(const std::vector<std::string>& theirs,
+                                         const std::vector<std::string>& mine)>;
 
 // The three-way merge of a table: base as read, mine as this screen has it,
 // theirs as the file holds it now. The result has the room of mine's lines.

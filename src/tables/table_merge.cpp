@@ -114,31 +114,88 @@ Records Slice(const Records& records, std::size_t from, std::size_t to) {
                    records.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
-// The stretches between base lines that both sides kept are merged one by one.
+// One side's change to a list: base lines From to To (not included) became
+// Lines; From == To is lines put in before base line From.
+struct Change {
+    std::size_t From, To;
+    Records Lines;
+    bool Mine;
+};
+
+std::vector<Change> ChangesOf(const Records& base, const Records& side, bool mine) {
+    const std::vector<int> partner = CommonLines(base, side);
+    std::vector<Change> changes;
+    std::size_t b = 0, s = 0;
+    for (std::size_t i = 0; i <= base.size(); ++i) {
+        if (i < base.size() && partner[i] < 0) continue;
+        const std::size_t sideEnd =
+            i < base.size() ? static_cast<std::size_t>(partner[i]) : side.size();
+        if (i > b || sideEnd > s) changes.push_back({b, i, Slice(side, s, sideEnd), mine});
+        b = i + 1;
+        s = sideEnd + 1;
+    }
+    return changes;
+}
+
+// Changes that touch the same base lines, or put lines in at the same place
+// or inside the other's stretch.
+bool Overlap(std::size_t fromA, std::size_t toA, std::size_t fromB, std::size_t toB) {
+    if (fromA < toB && fromB < toA) return true;
+    if (fromA == toA && fromB == toB) return fromA == fromB;
+    if (fromA == toA) return fromB < fromA && fromA < toB;
+    return fromB == toB && fromA < fromB && fromB < toA;
+}
+
+// Base lines from to to with the given side's changes among changes made.
+Records Applied(const Records& base, std::size_t from, std::size_t to,
+                const std::vector<Change>& changes, bool mine) {
+    Records lines;
+    std::size_t at = from;
+    for (const Change& change : changes) {
+        if (change.Mine != mine) continue;
+        lines.insert(lines.end(), base.begin() + static_cast<std::ptrdiff_t>(at),
+                     base.begin() + static_cast<std::ptrdiff_t>(change.From));
+        lines.insert(lines.end(), change.Lines.begin(), change.Lines.end());
+        at = change.To;
+    }
+    lines.insert(lines.end(), base.begin() + static_cast<std::ptrdiff_t>(at),
+                 base.begin() + static_cast<std::ptrdiff_t>(to));
+    return lines;
+}
+
+// Each side's changes against base; changes of one side alone are made, and
+// where changes of both sides overlap the stretch is resolved as a whole.
 Records MergeByOrder(const Records& base, const Records& mine, const Records& theirs,
                      const MergeQuestion& keepMine) {
-    const std::vector<int> inMine = CommonLines(base, mine);
-    const std::vector<int> inTheirs = CommonLines(base, theirs);
+    std::vector<Change> changes = ChangesOf(base, mine, true);
+    for (Change& change : ChangesOf(base, theirs, false))
+        changes.push_back(std::move(change));
+    std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+        return a.From != b.From ? a.From < b.From : a.To < b.To;
+    });
     Records merged;
-    std::size_t b = 0, m = 0, t = 0;
-    for (;;) {
-        std::size_t anchor = b;
-        while (anchor < base.size() && (inMine[anchor] < 0 || inTheirs[anchor] < 0))
-            ++anchor;
-        const bool atEnd = anchor == base.size();
-        const std::size_t mineEnd = atEnd ? mine.size() : static_cast<std::size_t>(inMine[anchor]);
-        const std::size_t theirEnd =
-            atEnd ? theirs.size() : static_cast<std::size_t>(inTheirs[anchor]);
-        const Records was = Slice(base, b, anchor);
-        const Records mineNow = Slice(mine, m, mineEnd);
-        const Records theirsNow = Slice(theirs, t, theirEnd);
+    std::size_t at = 0;
+    for (std::size_t first = 0; first < changes.size();) {
+        std::size_t from = changes[first].From, to = changes[first].To;
+        std::size_t last = first + 1;
+        while (last < changes.size() && Overlap(from, to, changes[last].From, changes[last].To)) {
+            to = std::max(to, changes[last].To);
+            ++last;
+        }
+        const std::vector<Change> group(changes.begin() + static_cast<std::ptrdiff_t>(first),
+                                        changes.begin() + static_cast<std::ptrdiff_t>(last));
+        const Records mineNow = Applied(base, from, to, group, true);
+        const Records theirsNow = Applied(base, from, to, group, false);
+        const bool both =
+            std::any_of(group.begin(), group.end(), [](const Change& c) { return c.Mine; }) &&
+            std::any_of(group.begin(), group.end(), [](const Change& c) { return !c.Mine; });
+        merged.insert(merged.end(), base.begin() + static_cast<std::ptrdiff_t>(at),
+                      base.begin() + static_cast<std::ptrdiff_t>(from));
         Records kept;
-        if (mineNow == was) {
-            kept = theirsNow;
-        } else if (theirsNow == was) {
-            kept = mineNow;
-        } else if (was.empty()) {
-            // Both added lines here: each workstation's entries are kept.
+        if (!both) {
+            kept = group.front().Mine ? mineNow : theirsNow;
+        } else if (from == to) {
+            // Both put lines in here: each workstation's entries are kept.
             kept = theirsNow;
             kept.insert(kept.end(), mineNow.begin(), mineNow.end());
         } else if (mineNow == theirsNow) {
@@ -147,12 +204,10 @@ Records MergeByOrder(const Records& base, const Records& mine, const Records& th
             kept = keepMine(theirsNow, mineNow) ? mineNow : theirsNow;
         }
         merged.insert(merged.end(), kept.begin(), kept.end());
-        if (atEnd) break;
-        merged.push_back(base[anchor]);
-        b = anchor + 1;
-        m = mineEnd + 1;
-        t = theirEnd + 1;
+        at = to;
+        first = last;
     }
+    merged.insert(merged.end(), base.begin() + static_cast<std::ptrdiff_t>(at), base.end());
     return merged;
 }
 
@@ -184,8 +239,8 @@ TableLines MergeTables(const TableMerge& merge, const TableLines& base, const Ta
     Records merged;
     switch (merge.Identity) {
     case RecordIdentity::ByKey:
-        merged = MergeByKey(RecordsOf(base), RecordsOf(mine), RecordsOf(theirs), merge.Key,
-                            keepMine);
+        merged =
+            MergeByKey(RecordsOf(base), RecordsOf(mine), RecordsOf(theirs), merge.Key, keepMine);
         break;
     case RecordIdentity::ByPosition:
         merged = MergeByPosition(RecordsOf(base), RecordsOf(mine), RecordsOf(theirs), keepMine);
