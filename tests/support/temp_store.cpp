@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/dos_files.h"
+#include "pos/bread_day.h"
 #include "pos/posted_counts_reader.h"
 #include "pos/sales_journals.h"
 #include "reports/report_writer.h"
@@ -90,6 +91,7 @@ void TempStore::Remove(const std::string& relative) const {
 void TempStore::ResetProgramState() {
     Journals().Reset();
     BreadDayFile().Reset();
+    BreadDayData().Reset();
     DataFiles().Reset();
     ReportWriter().Reset();
     Fatal().Reset();
