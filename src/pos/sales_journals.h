@@ -112,4 +112,8 @@ void ForEachJournalRecord(const std::string& name,
 // counts are 32-bit so that long date ranges of a busy PLU cannot overflow them.
 void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name);
 
+// AddJournalPluSales for the journal of every date number from first to last
+// (ForEachDateNumber); days without a journal add nothing.
+void AddRangePluSales(std::vector<std::int32_t>& sold, std::int32_t first, std::int32_t last);
+
 } // namespace oak

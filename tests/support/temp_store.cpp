@@ -18,6 +18,8 @@
 #include "shell/main_menu.h"
 #include "storage/data_files.h"
 #include "tables/bread_types.h"
+#include "tables/plu_lines.h"
+#include "tables/products.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/entry_fields.h"
@@ -108,6 +110,8 @@ void TempStore::ResetProgramState() {
     MainMenu().Reset();
     ScreenMenu().Reset();
     BreadTypesData().Reset();
+    Products().Reset();
+    PluLinesData().Reset();
 }
 
 ScopedTestClock::ScopedTestClock() {
