@@ -1,9 +1,10 @@
 #include "pos/sales_journals.h"
 
-#include "pos/chunked_file.h"
+#include "runtime/directory_names.h"
+#include "runtime/program_state.h"
+#include "storage/chunked_file.h"
 #include "storage/data_files.h"
 #include "storage/dated_files.h"
-#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 
 namespace oak {
@@ -47,8 +48,7 @@ std::string JournalName(std::int32_t dateNumber) {
 }
 
 JournalState& Journals() {
-    static JournalState state;
-    return state;
+    return ProgramState<JournalState>();
 }
 
 void OpenJournal(const std::string& name) {

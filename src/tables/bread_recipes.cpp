@@ -6,7 +6,7 @@
 
 #include "pos/bread_day.h"
 #include "pos/sales_journals.h"
-#include "shell/config.h"
+#include "runtime/directory_names.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
 #include "tables/bread_types.h"

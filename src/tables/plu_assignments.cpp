@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "reports/report_output.h"
-#include "storage/directory_names.h"
+#include "report_output/report_output.h"
+#include "runtime/directory_names.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 

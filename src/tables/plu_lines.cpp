@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
@@ -63,8 +64,7 @@ void WritePluQuantityLines(const std::string& file, const TableLines& lines) {
 }
 
 PluLinesState& PluLinesData() {
-    static PluLinesState state;
-    return state;
+    return ProgramState<PluLinesState>();
 }
 
 void FormatPluLines(const PluQuantities& quantities) {

@@ -1,8 +1,9 @@
 #include "tables/products.h"
 
-#include "pos/chunked_file.h"
-#include "shell/extended_memory.h"
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
+#include "runtime/extended_memory.h"
+#include "runtime/program_state.h"
+#include "storage/chunked_file.h"
 #include "storage/data_files.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
@@ -34,8 +35,7 @@ int ProductBlock() {
 } // namespace
 
 ProductState& Products() {
-    static ProductState state;
-    return state;
+    return ProgramState<ProductState>();
 }
 
 void LoadProducts(bool showBusy) {

@@ -1,8 +1,8 @@
 #include "tables/sub_plus.h"
 
-#include "reports/report_output.h"
+#include "report_output/report_output.h"
+#include "runtime/directory_names.h"
 #include "storage/data_files.h"
-#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 #include "tables/plu_lines.h"
 #include "toolkit/message_boxes.h"

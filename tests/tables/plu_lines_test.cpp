@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "shell/extended_memory.h"
+#include "runtime/extended_memory.h"
 #include "support/temp_store.h"
 #include "tables/bread_recipes.h"
 #include "tables/plu_assignments.h"

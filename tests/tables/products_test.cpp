@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "shell/extended_memory.h"
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
+#include "runtime/extended_memory.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "toolkit/keys.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "shell/extended_memory.h"
+#include "runtime/extended_memory.h"
 #include "support/temp_store.h"
 #include "tables/products.h"
 
