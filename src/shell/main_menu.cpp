@@ -7,7 +7,10 @@
 #include "shell/tip_of_day.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
+#include "tables/bread_recipes.h"
 #include "tables/bread_types.h"
+#include "tables/plu_assignments.h"
+#include "tables/sub_plus.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/help.h"
 #include "toolkit/keys.h"
@@ -20,8 +23,13 @@ namespace oak {
 CommandActions ProgramCommands() {
     CommandActions actions;
     actions.Screens[Command::BreadTypes] = RunBreadTypesScreen;
+    actions.Screens[Command::CateringPlus] = [] { RunPluScreen(PluKind::Catering); };
+    actions.Screens[Command::HeftyPlus] = [] { RunPluScreen(PluKind::Hefty); };
+    actions.Screens[Command::SubSalesPlus] = RunSubPluScreen;
+    actions.Screens[Command::UnitPlus] = [] { RunPluScreen(PluKind::Unit); };
+    actions.Screens[Command::BreadPlus] = RunBreadPluScreen;
     // Still to be connected as their screens and reports are built: the cash
-    // screens 401-404, the table screens 601-607 and 609, the count screens
+    // screens 401-404, the table screens 601, 602 and 607, the count screens
     // 701-705, count posting 706 and the reports 501-503.
     return actions;
 }

@@ -61,13 +61,14 @@ void RunRecipeScreen(const std::string& breadLine) {
     screen.EditButton = EditButtonId;
     screen.DeleteButton = DeleteButtonId;
     screen.SelectAddedLine = true;
-    screen.Prepare = [bread, &breadLine](DialogHeader&, std::vector<DialogField>& fields) {
+    screen.MenuBar = false;
+    screen.Prepare = [bread, &breadLine](ListDialog& list) {
         LoadProducts(true);
         BuildProductNames();
         PluQuantities recipe{};
         LoadRecipe(bread, recipe);
         FormatPluLines(recipe);
-        if (int f = FindField(fields, BreadNameFieldId)) fields[f - 1].Text = BreadName(breadLine);
+        SetFieldText(list.Fields, BreadNameFieldId, BreadName(breadLine));
     };
     screen.Edit = [](std::string& line, bool adding) {
         if (ProductCount() == 0) {

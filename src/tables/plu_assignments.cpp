@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "report_output/report_output.h"
 #include "runtime/directory_names.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
@@ -52,9 +51,15 @@ void EditPlu(std::string& line, int mode, int kind, int& result) {
     result = EditPluLine(line, mode != 0, editor);
 }
 
+TableListing PluListing(int kind) {
+    TableListing listing(PluKindOf(kind).ReportTitle, "Description        #    Qty",
+                         std::string(31, '-'));
+    listing.OutputTitle = PluKindOf(kind).ScreenTitle;
+    return listing;
+}
+
 void PrintPluAssignments(int kind) {
-    BuildTableListing(PluKindOf(kind).ReportTitle, "Description        #    Qty",
-                      "-------------------------------", PluLines());
+    BuildTableListing(PluListing(kind), PluLines());
 }
 
 void RunPluScreen(int kind) {
@@ -69,7 +74,7 @@ void RunPluScreen(int kind) {
     screen.EditButton = EditButtonId;
     screen.DeleteButton = DeleteButtonId;
     screen.SelectAddedLine = true;
-    screen.Prepare = [kind](DialogHeader&, std::vector<DialogField>&) {
+    screen.Prepare = [kind](ListDialog&) {
         ShowBusy("Loading PLU Assignments...");
         LoadProducts(false);
         BuildProductNames();
@@ -88,11 +93,7 @@ void RunPluScreen(int kind) {
         return result == 0;
     };
     screen.Save = [kind](const TableLines&) { SavePluQuantities(kind); };
-    screen.PrintListing = [kind, title = info.ScreenTitle](const TableLines& lines) {
-        if (lines.Count == 0) return;
-        PrintPluAssignments(kind);
-        ReportOutputDialog(title, "", "");
-    };
+    screen.Listing = PluListing(kind);
     RunMaintenanceScreen(screen, PluLines());
 }
 

@@ -33,6 +33,9 @@ void SavePluQuantities(int kind);
 void RunPluScreen(int kind);
 // The PLU editor; mode 0 edit, -1 add; result 0 accepted, -1 cancelled.
 void EditPlu(std::string& line, int mode, int kind, int& result);
+// The kind's listing: its report title, shown in the output dialog under the
+// screen's title.
+TableListing PluListing(int kind);
 // Builds the kind's listing report from PluLines.
 void PrintPluAssignments(int kind);
 

@@ -5,9 +5,7 @@
 #include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
-#include "storage/sequential_text.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/list_fields.h"
 #include "toolkit/message_boxes.h"
 
 namespace oak {
@@ -17,23 +15,23 @@ namespace {
 constexpr int ProductFieldId = 1;
 constexpr int QuantityFieldId = 2;
 
-std::int32_t TypedHundredths(const std::string& text) {
-    return RoundedNumber(NumericValue(text) * 100.0);
-}
-
 } // namespace
 
 int LinePlu(const std::string& line) {
-    return RoundedValue(PluColumn.Text(line));
+    return PluColumn.Number(line);
 }
 
-std::int32_t LineQuantity(const std::string& line) {
+std::string QuantityText(const std::string& line) {
     const std::size_t first = QuantityColumn.First - 1;
-    if (first >= line.size()) return 0;
+    if (first >= line.size()) return {};
     std::string text = line.substr(first);
     // A quantity wider than its column is shown as "%" and the whole number.
     text.erase(std::remove(text.begin(), text.end(), '%'), text.end());
-    return TypedHundredths(text);
+    return text;
+}
+
+std::int32_t LineQuantity(const std::string& line) {
+    return TextHundredths(QuantityText(line));
 }
 
 std::string PluLine(int plu) {
@@ -46,14 +44,12 @@ std::string PluQuantityLine(int plu, std::int32_t hundredths) {
 
 void ReadPluQuantities(const std::string& file, PluQuantities& quantities) {
     quantities.fill(0);
-    const std::string image = ReadWholeTable(file, PluQuantityRecordSize * MaxPluQuantityRecords);
-    const std::string_view records(image);
-    for (std::size_t at = 0; at + PluQuantityRecordSize <= records.size();
-         at += PluQuantityRecordSize) {
-        const int plu = GetInt16(records, at);
-        if (!PluInTable(plu)) continue;
-        quantities[static_cast<std::size_t>(plu)] = GetInt32(records, at + 2);
-    }
+    ReadFixedRecords(file, PluQuantityRecordSize, MaxPluQuantityRecords,
+                     [&quantities](std::string_view record) {
+                         const int plu = GetInt16(record, 0);
+                         if (PluInTable(plu))
+                             quantities[static_cast<std::size_t>(plu)] = GetInt32(record, 2);
+                     });
 }
 
 void WritePluQuantityLines(const std::string& file, const TableLines& lines) {
@@ -78,42 +74,39 @@ void FormatPluLines(const PluQuantities& quantities) {
 int EditPluLine(std::string& line, bool adding, const PluLineEditor& editor) {
     EditorHooks hooks;
     hooks.DialogName = editor.DialogName;
-    hooks.Fill = [&](DialogHeader& header, std::vector<DialogField>& fields) {
-        if (!editor.Title.empty()) header.Title = editor.Title;
-        if (editor.HelpTopic != 0) header.HelpTopic = static_cast<std::int16_t>(editor.HelpTopic);
-        const int product = FindField(fields, ProductFieldId);
-        const int quantity = FindField(fields, QuantityFieldId);
+    hooks.Title = editor.Title;
+    hooks.HelpTopic = editor.HelpTopic;
+    hooks.SkipBlankItems = true;
+    hooks.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
         if (adding) {
             const int last = editor.Remembered ? *editor.Remembered : 0;
-            if (product)
-                fields[product - 1].Value = static_cast<std::int16_t>(std::min(MaxPlu, last + 1));
+            SetFieldValue(fields, ProductFieldId, std::min(MaxPlu, last + 1));
             return;
         }
-        if (product) fields[product - 1].Value = static_cast<std::int16_t>(LinePlu(line));
-        if (editor.WithQuantity && quantity) fields[quantity - 1].Text = QuantityColumn.Text(line);
+        SetFieldValue(fields, ProductFieldId, LinePlu(line));
+        if (editor.WithQuantity) SetFieldText(fields, QuantityFieldId, QuantityText(line));
     };
+    // The items are the product names themselves; they do not change while the
+    // editor is open, so they are handed over once.
     hooks.DropDownItems = [](int, std::vector<std::string>& items, int& count) {
-        ListFields().SkipBlankItems = true;
+        if (count == MaxPlu) return;
         items = ProductNames();
         count = MaxPlu;
     };
     hooks.CheckAccept = [&](DialogHeader&, std::vector<DialogField>& fields) {
         if (!editor.WithQuantity) return true;
-        const int quantity = FindField(fields, QuantityFieldId);
-        const std::int32_t q = quantity ? TypedHundredths(fields[quantity - 1].Text) : 0;
+        const std::int32_t q = TextHundredths(FieldText(fields, QuantityFieldId));
         if (q >= MinTypedQuantity && q <= MaxTypedQuantity) return true;
         ShowWarning(QuantityRangeWarning);
         return false;
     };
     bool zeroCancelled = false;
     hooks.Build = [&](const std::vector<DialogField>& fields) {
-        const int product = FindField(fields, ProductFieldId);
-        const int plu = product ? fields[product - 1].Value : 0;
+        const int plu = FieldValue(fields, ProductFieldId);
         if (!editor.WithQuantity) {
             line = PluLine(plu);
         } else {
-            const int quantity = FindField(fields, QuantityFieldId);
-            const std::int32_t q = quantity ? TypedHundredths(fields[quantity - 1].Text) : 0;
+            const std::int32_t q = TextHundredths(FieldText(fields, QuantityFieldId));
             if (q == 0 && editor.ZeroQuantityCancels) {
                 line.clear();
                 zeroCancelled = true;

@@ -37,6 +37,9 @@ inline constexpr LineColumn QuantityColumn{25, 7};
 
 // The PLU of a line (columns 20-23).
 int LinePlu(const std::string& line);
+// The quantity text of a line (columns 25-31, or on to the end of the line for
+// a quantity too wide for them, without the "%" of that form).
+std::string QuantityText(const std::string& line);
 // The quantity of a line in hundredths (columns 25-31; a quantity too wide for
 // its columns runs on to the end of the line and is read whole).
 std::int32_t LineQuantity(const std::string& line);

@@ -1,6 +1,7 @@
 #include "tables/sub_plus.h"
 
-#include "report_output/report_output.h"
+#include <optional>
+
 #include "runtime/directory_names.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
@@ -26,13 +27,15 @@ std::string SubPlusPath() {
 
 void LoadSubPlus(int mode, TableLines& lines, bool showBusy) {
     if (showBusy) ShowBusy("Loading PLUs...");
-    lines.Clear(MaxSubPlus);
-    const std::string image = ReadWholeTable(SubPlusPath(), SubPluRecordSize * MaxSubPlus);
-    for (std::size_t at = 0; at + SubPluRecordSize <= image.size(); at += SubPluRecordSize) {
-        const int plu = GetInt16(image, at);
-        if (!PluInTable(plu)) continue;
-        lines.Append(mode == SubPluMode::PluOnly ? FormatPicture(plu, Pictures::D4) : PluLine(plu));
-    }
+    LoadFixedRecords(
+        SubPlusPath(), SubPluRecordSize, MaxSubPlus,
+        [mode](std::string_view record) -> std::optional<std::string> {
+            const int plu = GetInt16(record, 0);
+            if (!PluInTable(plu)) return std::nullopt;
+            if (mode == SubPluMode::PluOnly) return FormatPicture(plu, Pictures::D4);
+            return PluLine(plu);
+        },
+        lines);
     if (showBusy) CloseWindow();
 }
 
@@ -50,9 +53,15 @@ void EditSubPlu(std::string& line, int mode, int& result) {
     result = EditPluLine(line, mode != 0, editor);
 }
 
+TableListing SubPluListing() {
+    TableListing listing("Sub Sales PLUs Report", "Description         #", std::string(24, '-'));
+    listing.TitleUnderline = std::string(25, '-');
+    listing.OutputTitle = "SUB Sales PLU Report";
+    return listing;
+}
+
 void PrintSubPlus(const TableLines& lines) {
-    BuildTableListing("Sub Sales PLUs Report", "Description         #", "------------------------",
-                      lines);
+    BuildTableListing(SubPluListing(), lines);
 }
 
 void RunSubPluScreen() {
@@ -65,7 +74,7 @@ void RunSubPluScreen() {
     screen.EditButton = EditButtonId;
     screen.DeleteButton = DeleteButtonId;
     screen.SelectAddedLine = true;
-    screen.Prepare = [&lines](DialogHeader&, std::vector<DialogField>&) {
+    screen.Prepare = [&lines](ListDialog&) {
         ShowBusy("Loading PLU Assignments...");
         LoadProducts(false);
         BuildProductNames();
@@ -78,11 +87,7 @@ void RunSubPluScreen() {
         return result == 0;
     };
     screen.Save = [](const TableLines& table) { SaveSubPlus(table); };
-    screen.PrintListing = [](const TableLines& table) {
-        if (table.Count == 0) return;
-        PrintSubPlus(table);
-        ReportOutputDialog("SUB Sales PLU Report", "", "");
-    };
+    screen.Listing = SubPluListing();
     RunMaintenanceScreen(screen, lines);
 }
 

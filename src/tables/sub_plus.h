@@ -25,6 +25,8 @@ void SaveSubPlus(const TableLines& lines);
 void RunSubPluScreen();
 // The sub-sales PLU editor; mode 0 edit, -1 add; result 0 accepted, -1 cancelled.
 void EditSubPlu(std::string& line, int mode, int& result);
+// The listing: "Sub Sales PLUs Report" with its own title underline.
+TableListing SubPluListing();
 // Builds the listing report of lines.
 void PrintSubPlus(const TableLines& lines);
 
