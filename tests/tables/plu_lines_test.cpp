@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
 #include "runtime/extended_memory.h"
 #include "support/temp_store.h"
@@ -156,6 +157,31 @@ TEST_F(PluLinesTest, AQuantityTooWideForItsColumnsIsSavedUnchanged) {
     SaveRecipe(3);
     EXPECT_EQ(store.Read("BREAD/RECIPE/03.RCP"),
               fixtures::PluQuantityBytes({{12, 1234567}, {40, -12345678}}));
+}
+
+// The demo store's recipes and PLU tables name a product on every line, so
+// that its screens show believable data.
+TEST_F(PluLinesTest, TheDemoStoreNamesEveryPluOfItsTables) {
+    using namespace std::chrono;
+    const auto summary = fixtures::WriteDemoStore(store.Path(), year{2026} / 12 / 22);
+    LoadProducts(false);
+    BuildProductNames();
+    EXPECT_EQ(ProductCount(), summary.products);
+    std::vector<std::pair<std::string, std::function<void(PluQuantities&)>>> tables;
+    for (int bread = 1; bread <= summary.breadsInUse; ++bread)
+        tables.emplace_back(RecipeFile(bread), [bread](PluQuantities& q) { LoadRecipe(bread, q); });
+    for (int kind = 1; kind <= 3; ++kind)
+        tables.emplace_back("kind " + std::to_string(kind),
+                            [kind](PluQuantities& q) { LoadPluQuantities(kind, q, false); });
+    for (const auto& [label, load] : tables) {
+        SCOPED_TRACE(label);
+        PluQuantities q{};
+        load(q);
+        FormatPluLines(q);
+        EXPECT_GT(PluLines().Count, 0);
+        for (int n = 1; n <= PluLines().Count; ++n)
+            EXPECT_NE(PluNameColumn.Trimmed(PluLines().Line(n)), "") << PluLines().Line(n);
+    }
 }
 
 TEST(RecipeFiles, AreNamedByTheTwoDigitBreadNumber) {
