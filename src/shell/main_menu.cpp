@@ -9,7 +9,9 @@
 #include "storage/sequential_text.h"
 #include "tables/bread_recipes.h"
 #include "tables/bread_types.h"
+#include "tables/meat_and_cheese.h"
 #include "tables/plu_assignments.h"
+#include "tables/sales_groups.h"
 #include "tables/sub_plus.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/help.h"
@@ -23,14 +25,19 @@ namespace oak {
 CommandActions ProgramCommands() {
     CommandActions actions;
     actions.Screens[Command::BreadTypes] = RunBreadTypesScreen;
+    actions.Screens[Command::MeatSales] = [] { RunSalesGroupsScreen(SalesGroupKind::Meat); };
+    actions.Screens[Command::CateringSales] = [] {
+        RunSalesGroupsScreen(SalesGroupKind::Catering);
+    };
     actions.Screens[Command::CateringPlus] = [] { RunPluScreen(PluKind::Catering); };
     actions.Screens[Command::HeftyPlus] = [] { RunPluScreen(PluKind::Hefty); };
     actions.Screens[Command::SubSalesPlus] = RunSubPluScreen;
     actions.Screens[Command::UnitPlus] = [] { RunPluScreen(PluKind::Unit); };
+    actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
     actions.Screens[Command::BreadPlus] = RunBreadPluScreen;
     // Still to be connected as their screens and reports are built: the cash
-    // screens 401-404, the table screens 601, 602 and 607, the count screens
-    // 701-705, count posting 706 and the reports 501-503.
+    // screens 401-404, the count screens 701-705, count posting 706 and the
+    // reports 501-503.
     return actions;
 }
 
