@@ -24,7 +24,6 @@ using PluQuantities = std::array<std::int32_t, MaxPlu + 1>;
 constexpr std::size_t PluQuantityRecordSize = 6;
 constexpr int MaxPluQuantityRecords = 1000;
 constexpr int PluLineLimit = 500; // lines a screen holds for adding
-constexpr int PluLineWidth = 31;
 
 // Typed quantities are held to what the "####.##" column shows.
 constexpr std::int32_t MinTypedQuantity = -99999; // -999.99
