@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "daily/count_posting.h"
 #include "platform/dos_files.h"
 #include "platform/process.h"
 #include "shell/config.h"
@@ -12,6 +13,7 @@
 #include "shell/fatal_error.h"
 #include "shell/main_menu.h"
 #include "storage/data_files.h"
+#include "toolkit/message_boxes.h"
 #include "toolkit/resource_file.h"
 #include "toolkit/screen.h"
 
@@ -76,6 +78,9 @@ void RunStartUpAndMainMenu() {
     LoadManagerConfig();
     OpenResourcesAndShowTitle();
     StartExtendedMemoryStore();
+    // A count posting cut short by a power cut or a full disk is settled before
+    // anything reads the bread work files.
+    if (FinishInterruptedPosting()) ShowNotice("Interrupted count posting completed.");
     RunMainMenu();
 }
 

@@ -172,6 +172,14 @@ void WriteBytes(int fileNo, std::string_view bytes) {
     dos::Write(HandleOf(fileNo), std::string(bytes));
 }
 
+void FlushDataFile(int fileNo) {
+    dos::Flush(HandleOf(fileNo));
+}
+
+void FlushDirectory(const std::string& directory) {
+    dos::FlushDirectory(directory);
+}
+
 void SeekFile(int fileNo, std::int64_t position) {
     dos::Seek(HandleOf(fileNo), position);
 }

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "daily/bread_counts.h"
+#include "daily/count_posting.h"
 #include "platform/dos_files.h"
 #include "pos/bread_day.h"
 #include "pos/posted_counts_reader.h"
@@ -108,6 +110,8 @@ void TempStore::ResetProgramState() {
     MainMenu().Reset();
     ScreenMenu().Reset();
     BreadTypesData().Reset();
+    BreadCountsData().Reset();
+    CountPosting().Reset();
 }
 
 ScopedTestClock::ScopedTestClock() {
