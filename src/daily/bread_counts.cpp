@@ -3,9 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/fatal_error.h"
+#include "runtime/directory_names.h"
+#include "runtime/errors.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
-#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/bread_types.h"
@@ -112,8 +113,7 @@ void TitleEditor(DialogHeader& header, const CountScreenKind& kind) {
 } // namespace
 
 BreadCountsState& BreadCountsData() {
-    static BreadCountsState state;
-    return state;
+    return ProgramState<BreadCountsState>();
 }
 
 std::string CountLine(const std::string& name, int bread, std::int32_t hundredths) {

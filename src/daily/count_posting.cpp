@@ -6,10 +6,11 @@
 
 #include "daily/bread_counts.h"
 #include "pos/bread_day.h"
-#include "shell/fatal_error.h"
+#include "runtime/directory_names.h"
+#include "runtime/errors.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/dates.h"
-#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/bread_types.h"
@@ -314,8 +315,7 @@ PostingFileSteps StorePostingFileSteps() {
 }
 
 CountPostingState& CountPosting() {
-    static CountPostingState state;
-    return state;
+    return ProgramState<CountPostingState>();
 }
 
 } // namespace oak

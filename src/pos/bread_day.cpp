@@ -1,10 +1,11 @@
 #include "pos/bread_day.h"
 
+#include "runtime/program_state.h"
+
 namespace oak {
 
 BreadDayState& BreadDayData() {
-    static BreadDayState state;
-    return state;
+    return ProgramState<BreadDayState>();
 }
 
 void ClearBreadDay() {
