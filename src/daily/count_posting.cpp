@@ -148,19 +148,23 @@ void SetFieldValue(DialogHeader& header, std::vector<DialogField>& fields, int i
     const int index = FindField(fields, id);
     if (index < 1) return;
     const std::string text = ZeroFilled(value, 2);
-    if (fields[index - 1].Text == text) return;
+    if (fields[index - 1].Text.substr(0, 2) == text) return;
     fields[index - 1].Text = text;
     header.State = DialogRun::Redraw;
 }
 
-// The month within 1 to 12, the day within 1 to the length of that month in
-// the typed year (the year is taken as typed).
-void ClampDateFields(DialogHeader& header, std::vector<DialogField>& fields) {
+// The month within 1 to 12 and the day within 1 to 31 as they are left; the
+// day shown and posted is the one typed (typedDay), cut to the length of the
+// month in the typed year (the year is taken as typed), so that a day typed
+// before its year is not cut by the year that was there.
+void ClampDateFields(DialogHeader& header, std::vector<DialogField>& fields, int leftField,
+                     int& typedDay) {
     const int month = std::min(std::max(FieldValue(fields, MonthFieldId), 1), 12);
     const int year = FieldValue(fields, YearFieldId);
-    const int day = std::min(std::max(FieldValue(fields, DayFieldId), 1), DaysInMonth(month, year));
+    if (leftField == DayFieldId)
+        typedDay = std::min(std::max(FieldValue(fields, DayFieldId), 1), 31);
     SetFieldValue(header, fields, MonthFieldId, month);
-    SetFieldValue(header, fields, DayFieldId, day);
+    SetFieldValue(header, fields, DayFieldId, std::min(typedDay, DaysInMonth(month, year)));
 }
 
 std::string DateOfFields(const std::vector<DialogField>& fields) {
@@ -278,6 +282,7 @@ void PostCounts() {
     SetFieldText(fields, DayFieldId, today.substr(4, 2));
     SetFieldText(fields, YearFieldId, today.substr(0, 2));
 
+    int typedDay = FieldValue(fields, DayFieldId);
     bool posted = false;
     for (;;) {
         std::string keys;
@@ -285,7 +290,7 @@ void PostCounts() {
         if (dlg.ExitCode != DialogExit::Changed) continue;
         if (dlg.Result == CancelButtonId) break;
         if (dlg.Result == AcceptButtonId) {
-            ClampDateFields(dlg, fields);
+            ClampDateFields(dlg, fields, 0, typedDay);
             const PostingOutcome outcome = PostCountsFor(DateOfFields(fields));
             if (outcome == PostingOutcome::AlreadyPosted)
                 ShowWarning("Counts already posted for this date!");
@@ -295,7 +300,7 @@ void PostCounts() {
             break;
         }
         if (dlg.Result == MonthFieldId || dlg.Result == DayFieldId || dlg.Result == YearFieldId)
-            ClampDateFields(dlg, fields);
+            ClampDateFields(dlg, fields, dlg.Result, typedDay);
     }
     CloseWindow();
     if (posted) ShowNotice("Posting procedure complete.");
