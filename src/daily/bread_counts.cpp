@@ -8,10 +8,8 @@
 #include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
-#include "storage/sequential_text.h"
 #include "tables/bread_types.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/list_fields.h"
 #include "toolkit/message_boxes.h"
 
 namespace oak {
@@ -49,6 +47,9 @@ const CountScreenKind& EntryKindOf(int kind) {
     return EntryKinds[kind - 1];
 }
 
+constexpr int CountListId = 500;
+constexpr int EditCountButton = 1;                                            // per-bread screen
+constexpr int AddEntryButton = 1, EditEntryButton = 2, DeleteEntryButton = 3; // entry lists
 constexpr int BreadFieldId = 1; // the name (E-Count.DLG) or the drop-down (E-Count2.DLG)
 constexpr int CountFieldId = 2;
 constexpr int FirstBread = 1;
@@ -57,45 +58,28 @@ std::string BreadNumberText(int bread) {
     return FormatPicture(bread, Pictures::D2);
 }
 
-// The name of bread b from BreadTypes (blank when b names no bread).
-std::string NameOfBread(int bread) {
-    const TableLines& breads = BreadTypes();
-    if (bread < FirstBread || bread > breads.Count) return std::string(BreadNameWidth, ' ');
-    return BreadName(breads.Line(bread));
-}
-
 bool InUse(int bread) {
     const TableLines& breads = BreadTypes();
     return bread >= FirstBread && bread <= breads.Count && BreadInUse(breads.Line(bread));
 }
 
-// The whole 6-byte records of a work-file image.
-template <typename Each> void ForEachRecord(std::string_view image, Each each) {
-    for (std::size_t at = 0; at + CountRecordSize <= image.size(); at += CountRecordSize)
-        each(GetInt16(image, at), GetInt32(image, at + 2));
+// The name of bread b from BreadTypes (blank when b is not in use).
+std::string NameOfBread(int bread) {
+    return InUse(bread) ? BreadName(BreadTypes().Line(bread)) : std::string(BreadNameWidth, ' ');
 }
 
-void SaveLines(const std::string& file, const TableLines& lines) {
-    std::string image;
-    for (int n = 1; n <= lines.Count; ++n)
-        image += CountRecordOf(lines.Line(n));
-    WriteWholeTable(file, image);
+std::int16_t RecordBread(std::string_view record) {
+    return GetInt16(record, 0);
 }
 
-DialogField* FieldById(std::vector<DialogField>& fields, int id) {
-    const int index = FindField(fields, id);
-    return index >= 1 ? &fields[index - 1] : nullptr;
-}
-
-std::string CountFieldText(const std::vector<DialogField>& fields) {
-    const int index = FindField(fields, CountFieldId);
-    return index >= 1 ? fields[index - 1].Text : std::string();
+std::int32_t RecordCount(std::string_view record) {
+    return GetInt32(record, 2);
 }
 
 // A count the line cannot hold is refused: the user is told, and the focus
 // goes back to the count.
 bool CountFits(DialogHeader& header, const std::vector<DialogField>& fields) {
-    const std::int32_t count = TypedHundredths(CountFieldText(fields));
+    const std::int32_t count = TextHundredths(FieldText(fields, CountFieldId));
     if (count >= LowestLineCount && count <= HighestLineCount) return true;
     ShowWarning2("A count must lie between", "-999.99 and 9999.99!");
     if (const int index = FindField(fields, CountFieldId)) {
@@ -103,11 +87,6 @@ bool CountFits(DialogHeader& header, const std::vector<DialogField>& fields) {
         header.State = DialogRun::Redraw;
     }
     return false;
-}
-
-void TitleEditor(DialogHeader& header, const CountScreenKind& kind) {
-    header.Title = kind.EditorTitle;
-    header.HelpTopic = static_cast<std::int16_t>(kind.EditorHelp);
 }
 
 } // namespace
@@ -119,25 +98,21 @@ BreadCountsState& BreadCountsData() {
 std::string CountLine(const std::string& name, int bread, std::int32_t hundredths) {
     std::string line(CountLineWidth, ' ');
     CountNameColumn.Put(line, name);
-    CountBreadColumn.PutRight(line, BreadNumberText(bread));
+    CountBreadColumn.PutNumber(line, bread, Pictures::D2);
     PutCountLineHundredths(line, hundredths);
     return line;
 }
 
 int CountLineBread(const std::string& line) {
-    return static_cast<int>(RoundedValue(CountBreadColumn.Text(line)));
-}
-
-std::int32_t TypedHundredths(const std::string& text) {
-    return RoundedNumber(NumericValue(text) * 100.0);
+    return CountBreadColumn.Number(line);
 }
 
 std::int32_t CountLineHundredths(const std::string& line) {
-    return TypedHundredths(CountValueColumn.Text(line));
+    return CountValueColumn.Hundredths(line);
 }
 
 void PutCountLineHundredths(std::string& line, std::int32_t hundredths) {
-    CountValueColumn.PutRight(line, FormatHundredths(hundredths, Pictures::Qty4));
+    CountValueColumn.PutHundredths(line, hundredths, Pictures::Qty4);
 }
 
 std::string CountRecordOf(const std::string& line) {
@@ -158,48 +133,46 @@ void LoadCountLines(int kind) {
     lines.Clear(CountLinesMax);
     for (int bread = FirstBread; bread <= BreadTypeCount; ++bread)
         if (InUse(bread)) lines.Append(CountLine(NameOfBread(bread), bread, 0));
-    const std::string image = ReadWholeTable(CountWorkFile(kind), CountRecordSize * CountLinesMax);
-    ForEachRecord(image, [&lines](std::int16_t bread, std::int32_t count) {
-        const std::string number = BreadNumberText(bread);
-        for (int n = 1; n <= lines.Count; ++n) {
-            if (CountBreadColumn.Text(lines.Line(n)) != number) continue;
-            PutCountLineHundredths(lines.Line(n), count);
-            break;
-        }
-    });
+    LoadRecordsOntoLines(
+        CountWorkFile(kind), CountRecordSize, CountLinesMax, CountBreadColumn,
+        [](std::string_view record) { return BreadNumberText(RecordBread(record)); },
+        [](std::string& line, std::string_view record) {
+            PutCountLineHundredths(line, RecordCount(record));
+        },
+        lines);
 }
 
 void SaveCountLines(int kind) {
-    SaveLines(CountWorkFile(kind), CountLines());
+    SaveFixedRecords(CountWorkFile(kind), CountLines(), CountRecordOf);
 }
 
 void LoadEntryLines(int kind) {
-    TableLines& lines = EntryLines();
-    lines.Clear(EntryLinesMax);
-    const std::string image = ReadWholeTable(EntryWorkFile(kind), CountRecordSize * EntryLinesMax);
-    ForEachRecord(image, [&lines](std::int16_t bread, std::int32_t count) {
-        lines.Append(CountLine(InUse(bread) ? NameOfBread(bread) : "", bread, count));
-    });
+    LoadFixedRecords(
+        EntryWorkFile(kind), CountRecordSize, EntryLinesMax,
+        [](std::string_view record) -> std::optional<std::string> {
+            const int bread = RecordBread(record);
+            return CountLine(NameOfBread(bread), bread, RecordCount(record));
+        },
+        EntryLines());
 }
 
 void SaveEntryLines(int kind) {
-    SaveLines(EntryWorkFile(kind), EntryLines());
+    SaveFixedRecords(EntryWorkFile(kind), EntryLines(), CountRecordOf);
 }
 
 void EditCount(std::string& line, int /*mode*/, int kind, int& result) {
     const CountScreenKind& info = PerBreadKind(kind);
     EditorHooks editor;
     editor.DialogName = "E-Count.DLG";
-    editor.Fill = [&](DialogHeader& header, std::vector<DialogField>& fields) {
-        TitleEditor(header, info);
-        if (DialogField* name = FieldById(fields, BreadFieldId))
-            name->Text = CountNameColumn.Text(line);
-        if (DialogField* count = FieldById(fields, CountFieldId))
-            count->Text = CountValueColumn.Text(line);
+    editor.Title = info.EditorTitle;
+    editor.HelpTopic = info.EditorHelp;
+    editor.Fill = [&line](DialogHeader&, std::vector<DialogField>& fields) {
+        SetFieldText(fields, BreadFieldId, CountNameColumn.Text(line));
+        SetFieldText(fields, CountFieldId, CountValueColumn.Text(line));
     };
     editor.CheckAccept = CountFits;
     editor.Build = [&line](const std::vector<DialogField>& fields) {
-        PutCountLineHundredths(line, TypedHundredths(CountFieldText(fields)));
+        PutCountLineHundredths(line, TextHundredths(FieldText(fields, CountFieldId)));
     };
     result = RunTableEditor(editor);
 }
@@ -207,46 +180,93 @@ void EditCount(std::string& line, int /*mode*/, int kind, int& result) {
 void EditEntryCount(std::string& line, int mode, int kind, int& result) {
     const CountScreenKind& info = EntryKindOf(kind);
     const bool adding = mode == -1;
-    int chosen = 0;
     EditorHooks editor;
     editor.DialogName = "E-Count2.DLG";
-    editor.Fill = [&](DialogHeader& header, std::vector<DialogField>& fields) {
-        TitleEditor(header, info);
-        DialogField* bread = FieldById(fields, BreadFieldId);
-        if (adding) {
-            // A new entry starts on the first bread in use, not on an empty place.
-            if (bread == nullptr) return;
-            for (int b = FirstBread; b <= BreadTypeCount; ++b) {
-                if (!InUse(b)) continue;
-                bread->Value = static_cast<std::int16_t>(b);
-                break;
-            }
+    editor.Title = info.EditorTitle;
+    editor.HelpTopic = info.EditorHelp;
+    editor.SkipBlankItems = true;
+    editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
+        if (!adding) {
+            SetFieldValue(fields, BreadFieldId, CountLineBread(line));
+            SetFieldText(fields, CountFieldId, CountValueColumn.Text(line));
             return;
         }
-        if (bread != nullptr) bread->Value = static_cast<std::int16_t>(CountLineBread(line));
-        if (DialogField* count = FieldById(fields, CountFieldId))
-            count->Text = CountValueColumn.Text(line);
+        // A new entry starts on the first bread in use, not on an empty place.
+        for (int b = FirstBread; b <= BreadTypeCount; ++b) {
+            if (!InUse(b)) continue;
+            SetFieldValue(fields, BreadFieldId, b);
+            break;
+        }
     };
     editor.DropDownItems = [](int, std::vector<std::string>& items, int& count) {
-        ListFields().SkipBlankItems = true;
         items.assign(BreadTypeCount, std::string());
         for (int b = FirstBread; b <= BreadTypeCount; ++b)
             if (InUse(b)) items[b - 1] = NameOfBread(b) + BreadNumberText(b);
         count = BreadTypeCount;
     };
-    editor.CheckAccept = [&chosen](DialogHeader& header, std::vector<DialogField>& fields) {
-        const int index = FindField(fields, BreadFieldId);
-        chosen = index >= 1 ? fields[index - 1].Value : 0;
-        if (chosen < FirstBread || chosen > BreadTypeCount) {
+    editor.CheckAccept = [](DialogHeader& header, std::vector<DialogField>& fields) {
+        const int bread = FieldValue(fields, BreadFieldId);
+        if (bread < FirstBread || bread > BreadTypeCount) {
             ShowWarning("Choose a bread type first!");
             return false;
         }
         return CountFits(header, fields);
     };
-    editor.Build = [&](const std::vector<DialogField>& fields) {
-        line = CountLine(NameOfBread(chosen), chosen, TypedHundredths(CountFieldText(fields)));
+    editor.Build = [&line](const std::vector<DialogField>& fields) {
+        const int bread = FieldValue(fields, BreadFieldId);
+        line =
+            CountLine(NameOfBread(bread), bread, TextHundredths(FieldText(fields, CountFieldId)));
     };
     result = RunTableEditor(editor);
+}
+
+void RunCountsScreen(int kind) {
+    const CountScreenKind& info = PerBreadKind(kind);
+    CountLines().Count = 0;
+    LoadBreadTypes();
+    LoadCountLines(kind);
+    MaintenanceScreen screen;
+    screen.DialogName = "BCounts.DLG";
+    screen.ListId = CountListId;
+    screen.Title = info.ScreenTitle;
+    screen.HelpTopic = info.ScreenHelp;
+    screen.Limit = CountLinesMax;
+    screen.EditButton = EditCountButton;
+    screen.Edit = [kind](std::string& line, bool) {
+        int result = 0;
+        EditCount(line, 0, kind, result);
+        return result == 0;
+    };
+    // Counts are entered bread after bread.
+    screen.AfterEdit = SelectNextLine;
+    // The counts entered so far are on disk before any command of the menu bar
+    // runs (posting, the unposted usage report).
+    screen.BeforeMenuKey = SaveChangesNow;
+    screen.Save = [kind](const TableLines&) { SaveCountLines(kind); };
+    RunMaintenanceScreen(screen, CountLines());
+}
+
+void RunEntryCountsScreen(int kind) {
+    const CountScreenKind& info = EntryKindOf(kind);
+    LoadBreadTypes();
+    LoadEntryLines(kind);
+    MaintenanceScreen screen;
+    screen.DialogName = "BCounts2.DLG";
+    screen.ListId = CountListId;
+    screen.Title = info.ScreenTitle;
+    screen.HelpTopic = info.ScreenHelp;
+    screen.Limit = EntryLinesMax;
+    screen.AddButton = AddEntryButton;
+    screen.EditButton = EditEntryButton;
+    screen.DeleteButton = DeleteEntryButton;
+    screen.Edit = [kind](std::string& line, bool adding) {
+        int result = 0;
+        EditEntryCount(line, adding ? -1 : 0, kind, result);
+        return result == 0;
+    };
+    screen.BeforeMenuKey = SaveChangesNow;
+    screen.Save = [kind](const TableLines&) { SaveEntryLines(kind); };
+    RunMaintenanceScreen(screen, EntryLines());
 }
 
 } // namespace oak

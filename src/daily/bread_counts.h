@@ -46,9 +46,6 @@ std::string CountLine(const std::string& name, int bread, std::int32_t hundredth
 int CountLineBread(const std::string& line);               // value of columns 23-24
 std::int32_t CountLineHundredths(const std::string& line); // columns 27-33 times 100, rounded
 void PutCountLineHundredths(std::string& line, std::int32_t hundredths);
-// A typed count in hundredths: the text's value times 100, rounded (text that
-// is not a number gives 0).
-std::int32_t TypedHundredths(const std::string& text);
 // One 6-byte work-file record of a line.
 std::string CountRecordOf(const std::string& line);
 

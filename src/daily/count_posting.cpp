@@ -44,12 +44,11 @@ bool InUse(int bread) {
 
 template <typename Each>
 void ForEachWorkRecord(const std::string& file, int maxRecords, Each each) {
-    const std::string image = ReadWholeTable(file, CountRecordSize * maxRecords);
-    for (std::size_t at = 0; at + CountRecordSize <= image.size(); at += CountRecordSize) {
-        const int bread = GetInt16(image, at);
+    ReadFixedRecords(file, CountRecordSize, maxRecords, [&each](std::string_view record) {
+        const int bread = GetInt16(record, 0);
         if (bread >= FirstBread && bread <= BreadDayBreads)
-            each(BreadDay()[bread], GetInt32(image, at + 2));
-    }
+            each(BreadDay()[bread], GetInt32(record, 2));
+    });
 }
 
 std::string PostedRecord(std::uint8_t kind, int bread, std::int32_t count) {
@@ -139,12 +138,13 @@ void CarryOut(const PostingJournal& journal) {
 
 // ---- The posting dialog ----------------------------------------------------------
 
-int FieldValue(const std::vector<DialogField>& fields, int id) {
-    const int index = FindField(fields, id);
-    return index >= 1 ? static_cast<int>(RoundedValue(fields[index - 1].Text)) : 0;
+// The number typed into a date field.
+int FieldNumber(const std::vector<DialogField>& fields, int id) {
+    return static_cast<int>(RoundedValue(FieldText(fields, id)));
 }
 
-void SetFieldValue(DialogHeader& header, std::vector<DialogField>& fields, int id, int value) {
+// Shows value in a date field as two digits; a change redraws the dialog.
+void ShowFieldNumber(DialogHeader& header, std::vector<DialogField>& fields, int id, int value) {
     const int index = FindField(fields, id);
     if (index < 1) return;
     const std::string text = ZeroFilled(value, 2);
@@ -159,22 +159,18 @@ void SetFieldValue(DialogHeader& header, std::vector<DialogField>& fields, int i
 // before its year is not cut by the year that was there.
 void ClampDateFields(DialogHeader& header, std::vector<DialogField>& fields, int leftField,
                      int& typedDay) {
-    const int month = std::min(std::max(FieldValue(fields, MonthFieldId), 1), 12);
-    const int year = FieldValue(fields, YearFieldId);
+    const int month = std::min(std::max(FieldNumber(fields, MonthFieldId), 1), 12);
+    const int year = FieldNumber(fields, YearFieldId);
     if (leftField == DayFieldId)
-        typedDay = std::min(std::max(FieldValue(fields, DayFieldId), 1), 31);
-    SetFieldValue(header, fields, MonthFieldId, month);
-    SetFieldValue(header, fields, DayFieldId, std::min(typedDay, DaysInMonth(month, year)));
+        typedDay = std::min(std::max(FieldNumber(fields, DayFieldId), 1), 31);
+    ShowFieldNumber(header, fields, MonthFieldId, month);
+    ShowFieldNumber(header, fields, DayFieldId, std::min(typedDay, DaysInMonth(month, year)));
 }
 
 std::string DateOfFields(const std::vector<DialogField>& fields) {
-    return ZeroFilled(FieldValue(fields, YearFieldId), 2) +
-           ZeroFilled(FieldValue(fields, MonthFieldId), 2) +
-           ZeroFilled(FieldValue(fields, DayFieldId), 2);
-}
-
-void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& text) {
-    if (const int index = FindField(fields, id)) fields[index - 1].Text = text;
+    return ZeroFilled(FieldNumber(fields, YearFieldId), 2) +
+           ZeroFilled(FieldNumber(fields, MonthFieldId), 2) +
+           ZeroFilled(FieldNumber(fields, DayFieldId), 2);
 }
 
 // Posting reads the bread types from the file into the program-wide table; a
@@ -282,7 +278,7 @@ void PostCounts() {
     SetFieldText(fields, DayFieldId, today.substr(4, 2));
     SetFieldText(fields, YearFieldId, today.substr(0, 2));
 
-    int typedDay = FieldValue(fields, DayFieldId);
+    int typedDay = FieldNumber(fields, DayFieldId);
     bool posted = false;
     for (;;) {
         std::string keys;

@@ -9,6 +9,7 @@
 #include "fixtures/fixtures.h"
 #include "support/temp_store.h"
 #include "tables/bread_types.h"
+#include "tables/table_maintenance.h"
 
 namespace oak {
 namespace {
@@ -67,9 +68,9 @@ TEST_F(BreadCountFilesTest, TypedCountsAreRoundedToHundredths) {
         {"abc", 0},       {"", 0},          {"7", 700},       {"9999.99", 999999},
     };
     for (const auto& [text, hundredths] : cases)
-        EXPECT_EQ(TypedHundredths(text), hundredths) << text;
+        EXPECT_EQ(TextHundredths(text), hundredths) << text;
     std::string line = CountLine("Rye", 4, 0);
-    PutCountLineHundredths(line, TypedHundredths("12.346"));
+    PutCountLineHundredths(line, TextHundredths("12.346"));
     EXPECT_EQ(line.substr(26), "  12.35");
 }
 
