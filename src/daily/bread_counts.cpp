@@ -204,9 +204,11 @@ void EditEntryCount(std::string& line, int mode, int kind, int& result) {
             if (InUse(b)) items[b - 1] = NameOfBread(b) + BreadNumberText(b);
         count = BreadTypeCount;
     };
-    editor.CheckAccept = [](DialogHeader& header, std::vector<DialogField>& fields) {
+    // A new entry needs a bread in use; an edited one may keep a bread taken
+    // out of use since.
+    editor.CheckAccept = [&](DialogHeader& header, std::vector<DialogField>& fields) {
         const int bread = FieldValue(fields, BreadFieldId);
-        if (bread < FirstBread || bread > BreadTypeCount) {
+        if (!InUse(bread) && (adding || bread != CountLineBread(line))) {
             ShowWarning("Choose a bread type first!");
             return false;
         }

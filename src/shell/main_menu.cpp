@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include "daily/bread_counts.h"
+#include "daily/count_posting.h"
 #include "platform/process.h"
 #include "report_output/report_output.h"
 #include "runtime/program_state.h"
@@ -20,9 +22,14 @@ namespace oak {
 CommandActions ProgramCommands() {
     CommandActions actions;
     actions.Screens[Command::BreadTypes] = RunBreadTypesScreen;
+    actions.Screens[Command::StartingCounts] = [] { RunCountsScreen(CountKind::Starting); };
+    actions.Screens[Command::BakedCounts] = [] { RunEntryCountsScreen(EntryKind::Baked); };
+    actions.Screens[Command::ThrowOutCounts] = [] { RunEntryCountsScreen(EntryKind::ThrownOut); };
+    actions.Screens[Command::FreeCounts] = [] { RunEntryCountsScreen(EntryKind::Free); };
+    actions.Screens[Command::EndingCounts] = [] { RunCountsScreen(CountKind::Ending); };
+    actions.PostCounts = PostCounts;
     // Still to be connected as their screens and reports are built: the cash
-    // screens 401-404, the table screens 601-607 and 609, the count screens
-    // 701-705, count posting 706 and the reports 501-503.
+    // screens 401-404, the table screens 601-607 and 609 and the reports 501-503.
     return actions;
 }
 
