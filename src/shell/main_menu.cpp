@@ -10,6 +10,8 @@
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/bread_types.h"
+#include "tables/meat_and_cheese.h"
+#include "tables/sales_groups.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/help.h"
 #include "toolkit/keys.h"
@@ -22,6 +24,11 @@ namespace oak {
 CommandActions ProgramCommands() {
     CommandActions actions;
     actions.Screens[Command::BreadTypes] = RunBreadTypesScreen;
+    actions.Screens[Command::MeatSales] = [] { RunSalesGroupsScreen(SalesGroupKind::Meat); };
+    actions.Screens[Command::CateringSales] = [] {
+        RunSalesGroupsScreen(SalesGroupKind::Catering);
+    };
+    actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
     actions.Screens[Command::StartingCounts] = [] { RunCountsScreen(CountKind::Starting); };
     actions.Screens[Command::BakedCounts] = [] { RunEntryCountsScreen(EntryKind::Baked); };
     actions.Screens[Command::ThrowOutCounts] = [] { RunEntryCountsScreen(EntryKind::ThrownOut); };
@@ -29,7 +36,7 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::EndingCounts] = [] { RunCountsScreen(CountKind::Ending); };
     actions.PostCounts = PostCounts;
     // Still to be connected as their screens and reports are built: the cash
-    // screens 401-404, the table screens 601-607 and 609 and the reports 501-503.
+    // screens 401-404, the table screens 603-606 and 609 and the reports 501-503.
     return actions;
 }
 
