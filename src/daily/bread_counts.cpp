@@ -224,7 +224,6 @@ void EditEntryCount(std::string& line, int mode, int kind, int& result) {
 
 void RunCountsScreen(int kind) {
     const CountScreenKind& info = PerBreadKind(kind);
-    CountLines().Count = 0;
     LoadBreadTypes();
     LoadCountLines(kind);
     MaintenanceScreen screen;
