@@ -33,6 +33,8 @@ void WriteBytes(int fileNo, std::string_view bytes);  // empty: cut the file her
 void SeekFile(int fileNo, std::int64_t position);
 std::int64_t FilePosition(int fileNo);
 std::int64_t FileLength(int fileNo);
+// Makes what was written to the file durable before the caller goes on.
+void CommitFile(int fileNo);
 
 // The registry of open files, "|" + number(2) + " - " + mode(2) + " : " + name
 // per file, in order of opening.
