@@ -1,6 +1,7 @@
 #include "tables/bread_types.h"
 
-#include "shell/config.h"
+#include "runtime/directory_names.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
 #include "toolkit/dialogs.h"
@@ -24,8 +25,7 @@ std::string BreadTypesPath() {
 } // namespace
 
 BreadTypesState& BreadTypesData() {
-    static BreadTypesState state;
-    return state;
+    return ProgramState<BreadTypesState>();
 }
 
 std::string BreadName(const std::string& line) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "reports/report_output.h"
-#include "reports/report_writer.h"
-#include "shell/config.h"
+#include "report_output/report_output.h"
+#include "report_output/report_writer.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/message_boxes.h"
@@ -85,8 +85,7 @@ void SaveFixedRecords(const std::string& file, const TableLines& table,
 }
 
 ScreenMenuLink& ScreenMenu() {
-    static ScreenMenuLink link;
-    return link;
+    return ProgramState<ScreenMenuLink>();
 }
 
 namespace {
@@ -217,7 +216,7 @@ void BuildTableListing(const std::string& title, const std::string& heading,
                        const std::string& underline, const TableLines& table,
                        const std::function<void()>& totals) {
     ShowBusy("Building Report...");
-    std::string name = ReportsDir + "Report.RP";
+    std::string name = ReportFileName;
     ReportOpen(name);
     PutReportHeading(title, "-{34}");
     ReportPut(-2, 1, "");

@@ -1,6 +1,7 @@
 #include "toolkit/screen.h"
 
 #include "platform/presenter.h"
+#include "runtime/program_state.h"
 
 namespace oak {
 namespace {
@@ -41,8 +42,7 @@ ScreenState::ScreenState() {
 }
 
 ScreenState& Screen() {
-    static ScreenState state;
-    return state;
+    return ProgramState<ScreenState>();
 }
 
 std::uint8_t* VideoMemory() {

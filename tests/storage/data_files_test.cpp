@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "toolkit/keys.h"

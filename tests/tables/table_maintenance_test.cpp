@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/report_writer.h"
+#include "report_output/report_writer.h"
 #include "shell/config.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"

@@ -1,6 +1,6 @@
-#include "pos/chunked_file.h"
+#include "storage/chunked_file.h"
 
-#include "shell/safe_divide.h"
+#include "runtime/safe_divide.h"
 #include "storage/data_files.h"
 
 namespace oak {
