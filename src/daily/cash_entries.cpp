@@ -4,10 +4,11 @@
 #include <array>
 
 #include "daily/cash_posting.h"
-#include "shell/fatal_error.h"
+#include "runtime/directory_names.h"
+#include "runtime/errors.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/dates.h"
-#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "toolkit/dialogs.h"
@@ -74,8 +75,7 @@ std::string CashWorkPath(int kind) {
 }
 
 CashState& CashData() {
-    static CashState state;
-    return state;
+    return ProgramState<CashState>();
 }
 
 std::string CashLine(const CashEntry& entry) {
@@ -102,17 +102,17 @@ std::string CashWorkImage(const std::vector<CashEntry>& entries) {
 
 std::vector<CashEntry> CashEntriesFromImage(std::string_view image) {
     std::vector<CashEntry> entries;
-    for (std::size_t at = 0;
-         at + CashRecordSize <= image.size() && entries.size() < MaxCashEntries;
+    for (std::size_t at = 0; at + CashRecordSize <= image.size() && entries.size() < MaxCashEntries;
          at += CashRecordSize)
-        entries.push_back({std::string(image.substr(at, DateSize)), GetInt32(image, at + DateSize)});
+        entries.push_back(
+            {std::string(image.substr(at, DateSize)), GetInt32(image, at + DateSize)});
     return entries;
 }
 
 void LoadCashEntries(int kind) {
     CashState& cash = CashData();
-    cash.Entries = CashEntriesFromImage(
-        ReadWholeTable(CashWorkPath(kind), CashRecordSize * MaxCashEntries));
+    cash.Entries =
+        CashEntriesFromImage(ReadWholeTable(CashWorkPath(kind), CashRecordSize * MaxCashEntries));
     cash.Lines.Clear(MaxCashEntries);
 }
 
@@ -160,8 +160,8 @@ std::string CashEntryWarning(CashEntryProblem problem, const CashEntryTyped& typ
     case CashEntryProblem::AmountOutOfRange:
         return "The amount must lie between -9999.99 and 99999.99!";
     case CashEntryProblem::NoSuchDay: {
-        const std::string month = FormatLongDate(ZeroFilled(typed.Year, 2) +
-                                                 ZeroFilled(typed.Month, 2) + "01");
+        const std::string month =
+            FormatLongDate(ZeroFilled(typed.Year, 2) + ZeroFilled(typed.Month, 2) + "01");
         return month.substr(0, 3) + " " + month.substr(8) + " has only " +
                std::to_string(DaysInMonth(typed.Month, typed.Year)) + " days!";
     }
@@ -201,7 +201,8 @@ void EditCashEntry(int kind, std::string& line, int mode, int& result) {
         const CashEntryProblem problem = CheckCashEntry(typed);
         if (problem == CashEntryProblem::None) return true;
         ShowWarning(CashEntryWarning(problem, typed));
-        FocusOn(header, fields, problem == CashEntryProblem::NoSuchDay ? DayFieldId : AmountFieldId);
+        FocusOn(header, fields,
+                problem == CashEntryProblem::NoSuchDay ? DayFieldId : AmountFieldId);
         return false;
     };
     editor.Build = [&line](const std::vector<DialogField>& fields) {

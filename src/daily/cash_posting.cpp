@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "pos/sales_journals.h"
+#include "runtime/directory_names.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/dates.h"
-#include "storage/directory_names.h"
 #include "toolkit/message_boxes.h"
 
 namespace oak {
@@ -90,7 +91,8 @@ bool ReadMarker(int kind, std::string_view bytes, Marker& marker) {
     if (count < 1 || count > MaxCashEntries || bytes.size() < entriesEnd) return false;
     marker.Kind = kind;
     marker.Phase = GetInt16(bytes, PhaseOffset);
-    marker.Entries = CashEntriesFromImage(bytes.substr(MarkerHeaderSize, entriesEnd - MarkerHeaderSize));
+    marker.Entries =
+        CashEntriesFromImage(bytes.substr(MarkerHeaderSize, entriesEnd - MarkerHeaderSize));
     marker.Groups = JournalGroups(kind, marker.Entries);
     if (bytes.size() != OffsetPosition(marker, marker.Groups.size())) return false;
     marker.Offsets.clear();
@@ -158,8 +160,7 @@ bool FinishMarker(int kind, int workFile) {
 } // namespace
 
 CashPostingState& CashPosting() {
-    static CashPostingState state;
-    return state;
+    return ProgramState<CashPostingState>();
 }
 
 std::string CashPostingMarkerPath(int kind) {

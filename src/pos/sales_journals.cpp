@@ -73,9 +73,9 @@ void ForEachJournalRecord(const std::string& name,
     CloseJournal();
 }
 
-std::int64_t AppendJournalRecords(
-    const std::string& name, std::string_view records,
-    const std::function<bool(int fileNo, std::int64_t offset)>& before) {
+std::int64_t
+AppendJournalRecords(const std::string& name, std::string_view records,
+                     const std::function<bool(int fileNo, std::int64_t offset)>& before) {
     if (records.empty()) return -1;
     const int fileNo = OpenDataFile(ReportsDir + name, "BW");
     const std::int64_t length = FileLength(fileNo);

@@ -114,9 +114,9 @@ void ForEachJournalRecord(const std::string& name,
 // runs under the lock with the journal's file number and the offset the records will go
 // to, and returns false to leave the journal as it is. Returns that offset, or -1 when
 // before declined or there was nothing to write.
-std::int64_t AppendJournalRecords(
-    const std::string& name, std::string_view records,
-    const std::function<bool(int fileNo, std::int64_t offset)>& before = {});
+std::int64_t
+AppendJournalRecords(const std::string& name, std::string_view records,
+                     const std::function<bool(int fileNo, std::int64_t offset)>& before = {});
 
 // Adds the journal's unit sales per PLU to sold (indexed by PLU 0 to 1999; entries beyond
 // sold's size are left out), with a sign run of its own that starts at 0. Codes are taken
