@@ -89,10 +89,6 @@ void PrintAt(int row, int col, const std::string& text) {
     PrintIn(row, col, text, Screen().textAttr);
 }
 
-void PutChar(int row, int col, int charCode) {
-    SetCell(row, col, charCode, Screen().textAttr);
-}
-
 void FillRect(int row, int col, int height, int width, int charCode, int attr) {
     for (int r = row; r < row + height; ++r)
         for (int c = col; c < col + width; ++c)

@@ -8,24 +8,9 @@
 #include <unistd.h>
 
 #include "platform/dos_files.h"
-#include "pos/posted_counts_reader.h"
-#include "pos/sales_journals.h"
-#include "report_output/report_writer.h"
-#include "runtime/errors.h"
-#include "runtime/extended_memory.h"
 #include "runtime/program_state.h"
 #include "shell/fatal_screen.h"
-#include "shell/main_menu.h"
 #include "storage/data_files.h"
-#include "tables/bread_types.h"
-#include "tables/table_maintenance.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/entry_fields.h"
-#include "toolkit/keys.h"
-#include "toolkit/list_fields.h"
-#include "toolkit/menus.h"
-#include "toolkit/resource_file.h"
-#include "toolkit/screen.h"
 
 namespace oak::test {
 
