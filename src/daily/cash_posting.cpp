@@ -107,6 +107,10 @@ void WriteCommitted(int fileNo, std::size_t position, const std::string& bytes) 
     CommitFile(fileNo);
 }
 
+void Reached(CashPostingStep step, int journal) {
+    if (CashPosting().AfterStep) CashPosting().AfterStep(step, journal);
+}
+
 bool JournalHolds(int journal, std::int32_t offset, const std::string& records) {
     if (offset < 0 || FileLength(journal) < offset + static_cast<std::int64_t>(records.size()))
         return false;
@@ -124,6 +128,7 @@ void RollForward(int workFile, int markerFile, Marker& marker) {
         CommitFile(workFile);
         marker.Phase = WorkFileEmptied;
         WriteCommitted(markerFile, PhaseOffset, Int16Bytes(marker.Phase));
+        Reached(CashPostingStep::WorkFileEmptied, 0);
     }
     for (std::size_t g = 0; g < marker.Groups.size(); ++g) {
         const JournalGroup& group = marker.Groups[g];
@@ -134,10 +139,10 @@ void RollForward(int workFile, int markerFile, Marker& marker) {
                                  marker.Offsets[g] = static_cast<std::int32_t>(offset);
                                  WriteCommitted(markerFile, OffsetPosition(marker, g),
                                                 Int32Bytes(marker.Offsets[g]));
+                                 Reached(CashPostingStep::OffsetRecorded, static_cast<int>(g) + 1);
                                  return true;
                              });
-        if (CashPosting().AfterJournalAppend)
-            CashPosting().AfterJournalAppend(static_cast<int>(g) + 1);
+        Reached(CashPostingStep::JournalAppended, static_cast<int>(g) + 1);
     }
 }
 
@@ -182,6 +187,7 @@ void AppendCashEntries(int kind, const std::vector<CashEntry>& entries) {
     WriteBytes(markerFile, MarkerImage(marker));
     WriteBytes(markerFile, std::string_view());
     CommitFile(markerFile);
+    Reached(CashPostingStep::MarkerWritten, 0);
     RollForward(workFile, markerFile, marker);
     CloseDataFile(markerFile);
     DeleteFiles(markerPath);

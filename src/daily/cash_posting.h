@@ -45,10 +45,13 @@ bool FinishInterruptedCashPosting(int kind);
 // The same for every kind: the start-up step.
 void FinishInterruptedCashPostings();
 
-// A test seam: runs after each journal's records were appended, with the number of
-// journals done so far in this posting.
+// The steps of a posting (and of its finishing), in order.
+enum class CashPostingStep { MarkerWritten, WorkFileEmptied, OffsetRecorded, JournalAppended };
+
+// A test seam: runs after each step; journal is the journal's number in the posting
+// (1-based) for the last two steps, 0 for the others.
 struct CashPostingState {
-    std::function<void(int journalsDone)> AfterJournalAppend;
+    std::function<void(CashPostingStep step, int journal)> AfterStep;
     void Reset() { *this = CashPostingState{}; }
 };
 CashPostingState& CashPosting();
