@@ -6,6 +6,7 @@
 #include "platform/dos_files.h"
 #include "runtime/errors.h"
 #include "runtime/program_state.h"
+#include "runtime/safe_divide.h"
 
 namespace oak {
 
@@ -184,6 +185,14 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     const int fileNo = OpenDataFile(name, "BR");
     std::string bytes = ReadBytes(fileNo, maxBytes);
     CloseDataFile(fileNo);
+    return bytes;
+}
+
+std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
+                             std::size_t maxRecords) {
+    if (recordSize == 0 || maxRecords == 0) return std::string();
+    std::string bytes = ReadWholeTable(name, recordSize * maxRecords);
+    if (auto fragment = Remainder(bytes.size(), recordSize)) bytes.resize(bytes.size() - *fragment);
     return bytes;
 }
 
