@@ -36,24 +36,13 @@ int ClampedTo(std::string_view text, int top) {
     return std::clamp(RoundedValue(text), 1, top);
 }
 
-const std::string& FieldText(const std::vector<DialogField>& fields, int id) {
-    const int f = FindField(fields, id);
-    if (f == 0) throw RunTimeError(9, "E-Cash.DLG has no field " + std::to_string(id));
-    return fields[static_cast<std::size_t>(f) - 1].Text;
-}
-
-std::string& FieldText(std::vector<DialogField>& fields, int id) {
-    return const_cast<std::string&>(
-        FieldText(static_cast<const std::vector<DialogField>&>(fields), id));
-}
-
 // The editor's fields as an entry, month and day brought into range.
 CashEntryTyped Typed(const std::vector<DialogField>& fields) {
     CashEntryTyped typed;
     typed.Month = ClampedMonth(FieldText(fields, MonthFieldId));
     typed.Day = ClampedDay(FieldText(fields, DayFieldId));
     typed.Year = std::clamp(RoundedValue(FieldText(fields, YearFieldId)), 0, 99);
-    typed.Amount = TypedCents(FieldText(fields, AmountFieldId));
+    typed.Amount = TextHundredths(FieldText(fields, AmountFieldId));
     return typed;
 }
 
@@ -90,7 +79,7 @@ std::string CashLine(const CashEntry& entry) {
 }
 
 CashEntry CashEntryFromLine(const std::string& line) {
-    return {CashColumn::Date.Text(line), TypedCents(CashColumn::Amount.Text(line))};
+    return {CashColumn::Date.Text(line), CashColumn::Amount.Hundredths(line)};
 }
 
 std::string CashWorkImage(const std::vector<CashEntry>& entries) {
@@ -141,10 +130,6 @@ int ClampedDay(std::string_view text) {
     return ClampedTo(text, 31);
 }
 
-std::int32_t TypedCents(std::string_view text) {
-    return RoundedNumber(NumericValue(text) * 100.0);
-}
-
 CashEntryProblem CheckCashEntry(const CashEntryTyped& typed) {
     if (typed.Amount == 0) return CashEntryProblem::NoAmount;
     if (typed.Amount < MinCashAmount || typed.Amount > MaxCashAmount)
@@ -175,28 +160,30 @@ void EditCashEntry(int kind, std::string& line, int mode, int& result) {
     const CashKindInfo& info = CashKindOf(kind);
     EditorHooks editor;
     editor.DialogName = "E-Cash.DLG";
-    editor.Fill = [&](DialogHeader& header, std::vector<DialogField>& fields) {
-        header.Title = info.EditorTitle;
-        header.HelpTopic = static_cast<std::int16_t>(info.EditorHelpTopic);
+    editor.Title = info.EditorTitle;
+    editor.HelpTopic = info.EditorHelpTopic;
+    editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
         const std::string date = mode == AddMode ? TodayYYMMDD() : CashColumn::Date.Text(line);
-        FieldText(fields, MonthFieldId) = date.substr(2, 2);
-        FieldText(fields, DayFieldId) = date.substr(4, 2);
-        FieldText(fields, YearFieldId) = date.substr(0, 2);
-        if (mode != AddMode) FieldText(fields, AmountFieldId) = CashColumn::Amount.Text(line);
+        SetFieldText(fields, MonthFieldId, date.substr(2, 2));
+        SetFieldText(fields, DayFieldId, date.substr(4, 2));
+        SetFieldText(fields, YearFieldId, date.substr(0, 2));
+        if (mode != AddMode) SetFieldText(fields, AmountFieldId, CashColumn::Amount.Text(line));
     };
     editor.FieldLeft = [](int id, DialogHeader& header, std::vector<DialogField>& fields) {
+        const std::string text = FieldText(fields, id);
         if (id == MonthFieldId || id == DayFieldId) {
-            std::string& text = FieldText(fields, id);
-            text = ZeroFilled(id == MonthFieldId ? ClampedMonth(text) : ClampedDay(text), 2);
+            SetFieldText(fields, id,
+                         ZeroFilled(id == MonthFieldId ? ClampedMonth(text) : ClampedDay(text), 2));
             header.State = DialogRun::Redraw;
-        } else if (id == AmountFieldId && TypedCents(FieldText(fields, id)) == 0) {
+        } else if (id == AmountFieldId && TextHundredths(text) == 0) {
             ShowWarning(CashEntryWarning(CashEntryProblem::NoAmount, {}));
         }
     };
     editor.CheckAccept = [](DialogHeader& header, std::vector<DialogField>& fields) {
         const CashEntryTyped typed = Typed(fields);
-        FieldText(fields, MonthFieldId) = ZeroFilled(typed.Month, 2);
-        FieldText(fields, DayFieldId) = ZeroFilled(typed.Day, 2);
+        // Accepting from the month or day field takes them as leaving it would.
+        SetFieldText(fields, MonthFieldId, ZeroFilled(typed.Month, 2));
+        SetFieldText(fields, DayFieldId, ZeroFilled(typed.Day, 2));
         header.State = DialogRun::Redraw;
         const CashEntryProblem problem = CheckCashEntry(typed);
         if (problem == CashEntryProblem::None) return true;
@@ -210,6 +197,41 @@ void EditCashEntry(int kind, std::string& line, int mode, int& result) {
         line = CashLine({typed.Date(), typed.Amount});
     };
     result = RunTableEditor(editor);
+}
+
+void RunCashScreen(int kind) {
+    const CashKindInfo& info = CashKindOf(kind);
+    FinishInterruptedCashPosting(kind);
+    LoadCashEntries(kind);
+    FormatCashLines();
+    MaintenanceScreen screen;
+    screen.DialogName = "Cash.DLG";
+    screen.ListId = CashListId;
+    screen.Title = info.ScreenTitle;
+    screen.HelpTopic = info.HelpTopic;
+    screen.Limit = MaxCashEntries;
+    screen.AddButton = AddButtonId;
+    screen.EditButton = EditButtonId;
+    screen.DeleteButton = DeleteButtonId;
+    screen.Edit = [kind](std::string& line, bool adding) {
+        int result = 0;
+        EditCashEntry(kind, line, adding ? AddMode : 0, result);
+        return result == 0;
+    };
+    // The entries follow their lines; an accepted line stands for the entry it shows.
+    screen.LineChanged = [](ListDialog& list, LineChange change, int n) {
+        std::vector<CashEntry>& entries = CashData().Entries;
+        const auto at = entries.begin() + (n - 1);
+        if (change == LineChange::Added)
+            entries.push_back(CashEntryFromLine(list.Table.Line(n)));
+        else if (change == LineChange::Edited)
+            *at = CashEntryFromLine(list.Table.Line(n));
+        else
+            entries.erase(at);
+    };
+    screen.Save = [kind](const TableLines&) { SaveCashEntries(kind); };
+    screen.PostEntries = [kind](TableLines&) { PostCashEntries(kind); };
+    RunMaintenanceScreen(screen, CashData().Lines);
 }
 
 } // namespace oak

@@ -98,8 +98,6 @@ struct CashEntryTyped {
 // Month and day as leaving their fields leaves them: above the top the top, 0 or below 1.
 int ClampedMonth(std::string_view text);
 int ClampedDay(std::string_view text);
-// The amount text's value in cents, rounded.
-std::int32_t TypedCents(std::string_view text);
 CashEntryProblem CheckCashEntry(const CashEntryTyped& typed);
 // The warning the editor shows for a problem.
 std::string CashEntryWarning(CashEntryProblem problem, const CashEntryTyped& typed);

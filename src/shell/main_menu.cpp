@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include "daily/cash_entries.h"
+#include "daily/cash_posting.h"
 #include "platform/process.h"
 #include "report_output/report_output.h"
 #include "runtime/program_state.h"
@@ -20,8 +22,13 @@ namespace oak {
 CommandActions ProgramCommands() {
     CommandActions actions;
     actions.Screens[Command::BreadTypes] = RunBreadTypesScreen;
-    // Still to be connected as their screens and reports are built: the cash
-    // screens 401-404, the table screens 601-607 and 609, the count screens
+    actions.Screens[Command::Deposits] = [] { RunCashScreen(CashKind::Deposits); };
+    actions.Screens[Command::PayOuts] = [] { RunCashScreen(CashKind::PayOuts); };
+    actions.Screens[Command::CashAdjustments] = [] { RunCashScreen(CashKind::CashAdjustments); };
+    actions.Screens[Command::CardSettlements] = [] { RunCashScreen(CashKind::CardSettlements); };
+    actions.StartUpSteps.push_back(FinishInterruptedCashPostings);
+    // Still to be connected as their screens and reports are built: the table
+    // screens 601-607 and 609, the count screens
     // 701-705, count posting 706 and the reports 501-503.
     return actions;
 }

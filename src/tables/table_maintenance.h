@@ -188,6 +188,9 @@ struct TableListing {
 
 struct MaintenanceScreen;
 
+// What an accepted add, edit or delete did to a line.
+enum class LineChange { Added, Edited, Deleted };
+
 // The running list dialog as the screen's hooks see it.
 struct ListDialog {
     const MaintenanceScreen& Screen;
@@ -221,6 +224,10 @@ struct MaintenanceScreen {
     std::function<void(std::string& selected, const std::string& edited)> ApplyEdit;
     // Runs after every edit of a line, accepted or not (SelectNextLine moves down).
     std::function<void(ListDialog& list, bool accepted)> AfterEdit;
+    // Runs after an accepted add, edit or delete changed line n (added: the new
+    // last line; deleted: the line's number before it went), so that data kept
+    // beside the lines can follow them.
+    std::function<void(ListDialog& list, LineChange change, int n)> LineChanged;
     // Runs before a menu-bar key goes to the menu (SaveChangesNow saves there).
     std::function<void(ListDialog& list)> BeforeMenuKey;
     // Writes the table; called on close when the table changed.
@@ -228,7 +235,8 @@ struct MaintenanceScreen {
     // The listing of command 201, printed only while the table has lines.
     std::optional<TableListing> Listing;
     // Posts the entries (command 202, only while the table has lines); the table
-    // then counts as changed, so that what posting left is written on close.
+    // then counts as changed, so that what posting left is written on close, and
+    // the list is redrawn with the lines posting left.
     std::function<void(TableLines& table)> PostEntries;
     // Any other button id; the dialog runs again afterwards.
     std::function<void(int buttonId, ListDialog& list)> OtherButton;

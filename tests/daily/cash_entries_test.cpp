@@ -151,18 +151,18 @@ TEST(CashEntryChecks, AcceptRefusesNoAmountAWideAmountAndADayTheMonthLacks) {
         typed.Month = c.month;
         typed.Day = c.day;
         typed.Year = c.year;
-        typed.Amount = TypedCents(c.amount);
+        typed.Amount = TextHundredths(c.amount);
         EXPECT_EQ(CheckCashEntry(typed), c.problem);
         EXPECT_EQ(CashEntryWarning(c.problem, typed), c.warning);
     }
 }
 
 TEST(CashEntryChecks, TypedAmountsAreRoundedToTheCent) {
-    EXPECT_EQ(TypedCents("1234.5"), 123450);
-    EXPECT_EQ(TypedCents("  -12.34"), -1234);
-    EXPECT_EQ(TypedCents("0.07"), 7);
-    EXPECT_EQ(TypedCents("19.99"), 1999);
-    EXPECT_EQ(TypedCents(""), 0);
+    EXPECT_EQ(TextHundredths("1234.5"), 123450);
+    EXPECT_EQ(TextHundredths("  -12.34"), -1234);
+    EXPECT_EQ(TextHundredths("0.07"), 7);
+    EXPECT_EQ(TextHundredths("19.99"), 1999);
+    EXPECT_EQ(TextHundredths(""), 0);
     CashEntryTyped typed;
     typed.Month = 1;
     typed.Day = 5;
