@@ -70,8 +70,8 @@ TEST_F(CashProgramTest, DepositsEnteredAndPostedFromTheMenuBarLandInTheirJournal
     screen.Press(Key::AltA);
     screen.Keys("-20");
     screen.Press(Key::AltO);
-    screen.Press(Key::AltS); // the Cash menu from inside the screen
-    screen.Keys("p");        // Post Cash Entries
+    screen.Press(Key::AltS);  // the Cash menu from inside the screen
+    screen.Keys("p");         // Post Cash Entries
     screen.Press(Key::Enter); // the notice
     screen.Press(Key::AltX);  // leave the program from the screen
 
