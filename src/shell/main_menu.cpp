@@ -10,6 +10,8 @@
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/bread_types.h"
+#include "tables/meat_and_cheese.h"
+#include "tables/sales_groups.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/help.h"
 #include "toolkit/keys.h"
@@ -27,8 +29,13 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::CashAdjustments] = [] { RunCashScreen(CashKind::CashAdjustments); };
     actions.Screens[Command::CardSettlements] = [] { RunCashScreen(CashKind::CardSettlements); };
     actions.StartUpSteps.push_back(FinishInterruptedCashPostings);
+    actions.Screens[Command::MeatSales] = [] { RunSalesGroupsScreen(SalesGroupKind::Meat); };
+    actions.Screens[Command::CateringSales] = [] {
+        RunSalesGroupsScreen(SalesGroupKind::Catering);
+    };
+    actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
     // Still to be connected as their screens and reports are built: the table
-    // screens 601-607 and 609, the count screens
+    // screens 603-606 and 609, the count screens
     // 701-705, count posting 706 and the reports 501-503.
     return actions;
 }
