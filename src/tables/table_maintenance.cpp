@@ -228,8 +228,7 @@ void DeleteLine(const MaintenanceScreen& screen, ListDialog& list) {
     if (screen.LineChanged) screen.LineChanged(list, LineChange::Deleted, n);
 }
 
-void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, ListDialog& list) {
-    TableLines& table = list.Table;
+void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, TableLines& table) {
     // Neither the listing nor posting has anything to do without lines.
     if (table.Count == 0) return;
     if (answer == MenuPrintListing && screen.Listing) {
@@ -237,7 +236,6 @@ void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, ListDialog& l
     } else if (answer == MenuPostEntries && screen.PostEntries) {
         screen.PostEntries(table);
         table.Changed = true;
-        list.Select(list.Selected() == 0 ? table.Count : list.Selected());
     }
 }
 
@@ -283,7 +281,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
             int answer = 0;
             menu.Handle(key, answer);
             if (answer == MenuClose) break;
-            HandleMenuAnswer(screen, answer, list);
+            HandleMenuAnswer(screen, answer, table);
         }
     }
     if (table.Changed && screen.Save) screen.Save(table);

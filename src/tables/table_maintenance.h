@@ -245,8 +245,7 @@ struct MaintenanceScreen {
     // The listing of command 201, printed only while the table has lines.
     std::optional<TableListing> Listing;
     // Posts the entries (command 202, only while the table has lines); the table
-    // then counts as changed, so that what posting left is written on close, and
-    // the list is redrawn with the lines posting left.
+    // then counts as changed, so that what posting left is written on close.
     std::function<void(TableLines& table)> PostEntries;
     // Any other button id; the dialog runs again afterwards.
     std::function<void(int buttonId, ListDialog& list)> OtherButton;
