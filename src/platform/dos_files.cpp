@@ -361,6 +361,10 @@ std::int64_t Size(int handle) {
     return st.st_size;
 }
 
+void Commit(int handle) {
+    if (::fsync(handle) != 0 && errno != EINVAL && errno != EROFS) ThrowIo("commit");
+}
+
 int DeleteFiles(const std::string& pattern) {
     const SplitPath split = Split(pattern);
     if (split.components.empty()) return 0;

@@ -80,6 +80,8 @@ void FlushDirectory(const std::string& dosPath);
 void Seek(int handle, std::int64_t position);
 std::int64_t Position(int handle);
 std::int64_t Size(int handle);
+// Commits what was written to the handle to the disk (the DOS commit-file service).
+void Commit(int handle);
 
 // Deletes every ordinary file matching pattern; returns how many went.
 int DeleteFiles(const std::string& pattern);

@@ -184,6 +184,10 @@ std::int64_t FileLength(int fileNo) {
     return dos::Size(HandleOf(fileNo));
 }
 
+void CommitFile(int fileNo) {
+    dos::Commit(HandleOf(fileNo));
+}
+
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     if (!FileExists(name)) return std::string();
     const int fileNo = OpenDataFile(name, "BR");

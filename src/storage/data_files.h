@@ -38,6 +38,8 @@ void FlushDirectory(const std::string& directory);
 void SeekFile(int fileNo, std::int64_t position);
 std::int64_t FilePosition(int fileNo);
 std::int64_t FileLength(int fileNo);
+// Makes what was written to the file durable before the caller goes on.
+void CommitFile(int fileNo);
 
 // The registry of open files, "|" + number(2) + " - " + mode(2) + " : " + name
 // per file, in order of opening.
