@@ -166,6 +166,14 @@ void WriteBytes(int fileNo, std::string_view bytes) {
     dos::Write(HandleOf(fileNo), std::string(bytes));
 }
 
+void FlushDataFile(int fileNo) {
+    dos::Flush(HandleOf(fileNo));
+}
+
+void FlushDirectory(const std::string& directory) {
+    dos::FlushDirectory(directory);
+}
+
 void SeekFile(int fileNo, std::int64_t position) {
     dos::Seek(HandleOf(fileNo), position);
 }
@@ -213,6 +221,10 @@ TableWriteGuard::TableWriteGuard(std::string name, std::string expected)
 
 TableWriteGuard::~TableWriteGuard() {
     TableWatches().Writing = outer_;
+}
+
+void CommitFile(int fileNo) {
+    dos::Commit(HandleOf(fileNo));
 }
 
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
