@@ -152,6 +152,7 @@ void FatalError(int code) {
     for (const std::string& line : FatalMessageLines(code))
         console.Line(line);
     if (!state.ErrorDetails.empty()) console.Line("Details: " + state.ErrorDetails);
+    if (!state.ErrorReason.empty()) console.Line("Reason: " + state.ErrorReason);
     console.Line(Rule);
     const std::string& files = OpenFileList();
     if (!files.empty()) {
@@ -163,6 +164,11 @@ void FatalError(int code) {
                                                                            : next - start - 1));
             start = next;
         }
+        console.Line(Rule);
+    }
+    if (!state.UnsavedTables.empty()) {
+        for (const std::string& table : state.UnsavedTables)
+            console.Line("NOT SAVED: the changes to " + table);
         console.Line(Rule);
     }
     try {

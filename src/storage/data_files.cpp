@@ -1,10 +1,13 @@
 #include "storage/data_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/file_replace.h"
 #include "shell/fatal_error.h"
+#include "toolkit/keys.h"
 #include "toolkit/screen.h"
 
 namespace oak {
@@ -56,22 +59,37 @@ int LowestFreeFileNumber() {
     return fileNo;
 }
 
-// Waits one retry step; from the seventh try on the "Lock Retry" window shows meanwhile.
+// Waits one retry step; from the seventh try on the "Lock Retry" window shows meanwhile,
+// and Esc typed then ends the wait: the result is false when the user gave up.
 // A full window stack gets no window (closing one would take another screen's).
-void WaitForRetry(std::int64_t tries, const std::string& name) {
-    bool windowOpen = false;
-    if (tries > SilentOpenRetries) {
-        const int windowsBefore = WindowCount();
-        OpenWindow(RetryWindowRow, RetryWindowCol, RetryWindowHeight, RetryWindowWidth,
-                   RetryWindowStyle, RetryWindowAttr, true);
-        windowOpen = WindowCount() > windowsBefore;
-        if (windowOpen) {
-            WindowText(1, "Lock Retry " + std::to_string(tries) + ": " + name, RetryWindowAttr);
-        }
-        RefreshScreen();
+bool WaitForRetry(std::int64_t tries, const std::string& name) {
+    if (tries <= SilentOpenRetries) {
+        SystemClock().Sleep(OpenRetryWaitMs);
+        return true;
     }
-    SystemClock().Sleep(OpenRetryWaitMs);
+    const int windowsBefore = WindowCount();
+    OpenWindow(RetryWindowRow, RetryWindowCol, RetryWindowHeight, RetryWindowWidth,
+               RetryWindowStyle, RetryWindowAttr, true);
+    const bool windowOpen = WindowCount() > windowsBefore;
+    if (windowOpen) {
+        WindowText(1, "Lock Retry " + std::to_string(tries) + ": " + name, RetryWindowAttr);
+    }
+    const bool gaveUp = EscapeTypedWithin(OpenRetryWaitMs);
     if (windowOpen) CloseWindow();
+    return !gaveUp;
+}
+
+// The system's reason for the failed open, as the fatal block shows it.
+std::string OpenFailureReason(int error) {
+    if (error == dos::Err::PermissionDenied) return "locked by another program";
+    const int hostErrno = dos::LastOpenErrno();
+    return hostErrno != 0 ? std::strerror(hostErrno) : std::string();
+}
+
+[[noreturn]] void OpenFailed(int error, const std::string& reason) {
+    Fatal().ErrorDetails += " Error#: " + std::to_string(error);
+    Fatal().ErrorReason = reason;
+    FatalError(9);
 }
 
 } // namespace
@@ -110,12 +128,11 @@ int OpenDataFile(const std::string& name, const std::string& mode) {
                 "|" + NumberIn2Columns(fileNo) + " - " + PadRight(mode, 2) + " : " + name;
             return fileNo;
         }
-        if (!IsRetryableOpenError(error)) {
-            Fatal().ErrorDetails += " Error#: " + std::to_string(error);
-            FatalError(9);
-        }
+        if (!IsRetryableOpenError(error)) OpenFailed(error, OpenFailureReason(error));
         ++tries;
-        WaitForRetry(tries, name);
+        if (!WaitForRetry(tries, name)) {
+            OpenFailed(error, OpenFailureReason(error) + "; the wait was left with Esc");
+        }
     }
 }
 
@@ -192,11 +209,62 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     return bytes;
 }
 
+TableNotSaved::TableNotSaved(const std::string& file, const std::string& reason, bool damaged)
+    : std::runtime_error(file + " not saved: " + reason), File(file), Reason(reason),
+      Damaged(damaged) {}
+
+namespace {
+
+// The system's words in a read or write error ("write: No space left on device").
+std::string ReasonOf(const dos::DosIoError& error) {
+    const std::string what = error.what();
+    const std::size_t colon = what.find(": ");
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+// Rewrites the open file in place; when that fails, its old contents go back.
+void RewriteInPlace(const std::string& name, int fileNo, std::string_view bytes) {
+    SeekFile(fileNo, 0);
+    const std::string old = ReadBytes(fileNo, static_cast<std::size_t>(FileLength(fileNo)));
+    std::string reason;
+    try {
+        SeekFile(fileNo, 0);
+        if (!bytes.empty()) WriteBytes(fileNo, bytes);
+        WriteBytes(fileNo, std::string_view());
+        return;
+    } catch (const dos::DosIoError& error) {
+        reason = ReasonOf(error);
+    }
+    bool restored = false;
+    try {
+        SeekFile(fileNo, 0);
+        if (!old.empty()) WriteBytes(fileNo, old);
+        WriteBytes(fileNo, std::string_view());
+        restored = true;
+    } catch (const dos::DosIoError&) {
+    }
+    throw TableNotSaved(name, reason, !restored);
+}
+
+} // namespace
+
 void WriteWholeTable(const std::string& name, std::string_view bytes) {
     const int fileNo = OpenDataFile(name, "BW");
-    if (!bytes.empty()) WriteBytes(fileNo, bytes);
-    WriteBytes(fileNo, std::string_view());
-    CloseDataFile(fileNo);
+    struct Closer {
+        int fileNo;
+        ~Closer() { CloseDataFile(fileNo); }
+    } closer{fileNo};
+    int error = dos::Err::None;
+    std::string reason;
+    switch (dos::ReplaceByRename(name, HandleOf(fileNo), std::string(bytes), error, reason)) {
+    case dos::ReplaceResult::Replaced:
+        return;
+    case dos::ReplaceResult::Failed:
+        throw TableNotSaved(name, reason, false);
+    case dos::ReplaceResult::NotPossible:
+        RewriteInPlace(name, fileNo, bytes);
+        return;
+    }
 }
 
 std::int16_t GetInt16(std::string_view bytes, std::size_t offset) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,13 +42,31 @@ const std::string& OpenFileList();
 // Whole-table conventions of every binary table of the store.
 // Reads up to maxBytes of name ("" when the file does not exist).
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes);
-// Rewrites name with bytes and cuts it off after them.
+// Rewrites name with bytes and cuts it off after them, under the exclusive lock of
+// mode "BW". The file is either wholly the old or wholly the new table: the new one is
+// written beside it and renamed over the name while the lock is held, or, where the
+// file cannot be replaced so, rewritten in place and put back as it was when that
+// fails. A write that fails throws TableNotSaved.
 void WriteWholeTable(const std::string& name, std::string_view bytes);
 
-// Open errors that are waited out (sharing and lock conflicts among them).
-inline constexpr std::array<int, 4> RetryableOpenErrors{51, 57, 70, 75};
+// A whole-table write that did not take place: the file holds its previous contents,
+// unless Damaged (the rewrite in place failed and so did putting the old contents back).
+class TableNotSaved : public std::runtime_error {
+public:
+    TableNotSaved(const std::string& file, const std::string& reason, bool damaged);
+    std::string File;
+    std::string Reason; // the system's words ("No space left on device")
+    bool Damaged;
+};
+
+// Open errors that are waited out: a lock held by another program, the one
+// condition that waiting can end. Permission, a read-only medium, a directory in
+// the file's place and device failures are fatal at once.
+inline constexpr std::array<int, 1> RetryableOpenErrors{70};
 bool IsRetryableOpenError(int number);
 // Silent tries before the "Lock Retry" window shows, and the wait between tries.
+// While the window shows, Esc gives the wait up: the open then fails as a fatal
+// error 70.
 constexpr int SilentOpenRetries = 6;
 constexpr int OpenRetryWaitMs = 800;
 

@@ -1,14 +1,18 @@
 #include "tables/table_maintenance.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "reports/report_output.h"
 #include "reports/report_writer.h"
 #include "shell/config.h"
+#include "shell/fatal_error.h"
 #include "storage/data_files.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/field_text.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
+#include "toolkit/standard_dialogs.h"
 
 namespace oak {
 
@@ -135,6 +139,44 @@ void DeleteLine(DialogHeader& dlg, std::vector<DialogField>& fields, int listInd
     dlg.State = DialogRun::Redraw;
 }
 
+// Names the screen's table in the fatal block while it holds edits not yet written. The
+// mark stays when the screen is left by the program ending, so the block can name it.
+class UnsavedMark {
+public:
+    explicit UnsavedMark(std::string table) : table_(std::move(table)) {}
+    ~UnsavedMark() {
+        if (std::uncaught_exceptions() == 0) Set(false);
+    }
+    UnsavedMark(const UnsavedMark&) = delete;
+    UnsavedMark& operator=(const UnsavedMark&) = delete;
+
+    void Set(bool unsaved) {
+        auto& names = Fatal().UnsavedTables;
+        const auto found = std::find(names.begin(), names.end(), table_);
+        if (unsaved && found == names.end()) names.push_back(table_);
+        if (!unsaved && found != names.end()) names.erase(found);
+    }
+
+private:
+    std::string table_;
+};
+
+// Saves the table as the screen closes. A save that failed left the file as it was; the
+// user is told and chooses between going back to the screen with the edits (false) and
+// leaving without them.
+bool SavedOnClose(const MaintenanceScreen& screen, const TableLines& table) {
+    try {
+        screen.Save(table);
+        return true;
+    } catch (const TableNotSaved& failure) {
+        const std::string state = failure.Damaged ? " may be damaged: " : " is unchanged: ";
+        int answer = 0;
+        AskYesNo(failure.File + state + failure.Reason,
+                 "Changes NOT saved! Back to the screen to keep them?", answer);
+        return answer == 0;
+    }
+}
+
 } // namespace
 
 void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
@@ -148,12 +190,23 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     if (listIndex >= 1) dlg.Current = static_cast<std::uint8_t>(listIndex);
 
     ScreenMenuLink& menu = ScreenMenu();
-    for (;;) {
+    const std::string title = fieldtext::TrimRight(dlg.Title);
+    UnsavedMark unsaved(title.empty() ? screen.DialogName : title);
+    for (bool closing = false;;) {
+        if (closing) {
+            if (!table.Changed || !screen.Save || SavedOnClose(screen, table)) break;
+            closing = false;
+        }
+        unsaved.Set(table.Changed);
         std::string keys = menu.Keys;
         RunDialog(dlg, fields, keys, table.Lines, table.Count);
+        unsaved.Set(table.Changed);
         if (dlg.ExitCode == DialogExit::Changed) {
             const int id = dlg.Result;
-            if (id == CancelButtonId) break;
+            if (id == CancelButtonId) {
+                closing = true;
+                continue;
+            }
             const bool lineAction =
                 id == screen.AddButton || id == screen.EditButton || id == screen.DeleteButton;
             if (screen.AddButton != 0 && id == screen.AddButton)
@@ -175,12 +228,11 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
             if (!menu.Handle) continue;
             int result = 0;
             menu.Handle(key, result);
-            if (result == 9999) break;
+            if (result == 9999) closing = true;
             if (result == 201 && screen.PrintListing) screen.PrintListing(table);
             if (result == 202 && screen.PostEntries) screen.PostEntries(table);
         }
     }
-    if (table.Changed && screen.Save) screen.Save(table);
     CloseWindow();
 }
 
