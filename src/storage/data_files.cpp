@@ -6,16 +6,13 @@
 #include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "platform/file_replace.h"
-#include "shell/fatal_error.h"
-#include "toolkit/keys.h"
-#include "toolkit/screen.h"
+#include "runtime/errors.h"
+#include "runtime/program_state.h"
+#include "runtime/safe_divide.h"
 
 namespace oak {
 
 namespace {
-
-constexpr int RetryWindowRow = 11, RetryWindowCol = 20, RetryWindowHeight = 3,
-              RetryWindowWidth = 40, RetryWindowStyle = 2, RetryWindowAttr = 0x4F;
 
 std::string NumberIn2Columns(int fileNo) {
     std::string text = std::to_string(fileNo);
@@ -59,24 +56,18 @@ int LowestFreeFileNumber() {
     return fileNo;
 }
 
-// Waits one retry step; from the seventh try on the "Lock Retry" window shows meanwhile,
-// and Esc typed then ends the wait: the result is false when the user gave up.
-// A full window stack gets no window (closing one would take another screen's).
+// Waits one retry step; from the seventh try on the lock-retry notice shows meanwhile,
+// and the user may give the wait up then: the result is false when he did.
 bool WaitForRetry(std::int64_t tries, const std::string& name) {
-    if (tries <= SilentOpenRetries) {
+    const LockRetryNotice& notice = LockRetryNotices();
+    const bool shown = tries > SilentOpenRetries && notice.Show && notice.Show(tries, name);
+    bool waited = true;
+    if (shown && notice.Wait)
+        waited = notice.Wait(OpenRetryWaitMs);
+    else
         SystemClock().Sleep(OpenRetryWaitMs);
-        return true;
-    }
-    const int windowsBefore = WindowCount();
-    OpenWindow(RetryWindowRow, RetryWindowCol, RetryWindowHeight, RetryWindowWidth,
-               RetryWindowStyle, RetryWindowAttr, true);
-    const bool windowOpen = WindowCount() > windowsBefore;
-    if (windowOpen) {
-        WindowText(1, "Lock Retry " + std::to_string(tries) + ": " + name, RetryWindowAttr);
-    }
-    const bool gaveUp = EscapeTypedWithin(OpenRetryWaitMs);
-    if (windowOpen) CloseWindow();
-    return !gaveUp;
+    if (shown && notice.Hide) notice.Hide();
+    return waited;
 }
 
 // The system's reason for the failed open, as the fatal block shows it.
@@ -94,9 +85,13 @@ std::string OpenFailureReason(int error) {
 
 } // namespace
 
+LockRetryNotice& LockRetryNotices() {
+    static LockRetryNotice notice;
+    return notice;
+}
+
 DataFileState& DataFiles() {
-    static DataFileState state;
-    return state;
+    return ProgramState<DataFileState>();
 }
 
 void DataFileState::Reset() {
@@ -206,6 +201,21 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     const int fileNo = OpenDataFile(name, "BR");
     std::string bytes = ReadBytes(fileNo, maxBytes);
     CloseDataFile(fileNo);
+    return bytes;
+}
+
+void DropPartialRecord(std::string& bytes, std::size_t recordSize) {
+    if (auto fragment = Remainder(bytes.size(), recordSize))
+        bytes.resize(bytes.size() - *fragment);
+    else
+        bytes.clear();
+}
+
+std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
+                             std::size_t maxRecords) {
+    if (recordSize == 0 || maxRecords == 0) return std::string();
+    std::string bytes = ReadWholeTable(name, recordSize * maxRecords);
+    DropPartialRecord(bytes, recordSize);
     return bytes;
 }
 

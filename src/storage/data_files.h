@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,14 @@ const std::string& OpenFileList();
 // Whole-table conventions of every binary table of the store.
 // Reads up to maxBytes of name ("" when the file does not exist).
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes);
+// Only a damaged file ends in part of a record: that fragment is no record.
+// Cuts it off bytes (record size 0: nothing is a whole record).
+void DropPartialRecord(std::string& bytes, std::size_t recordSize);
+// Reads up to maxRecords whole records of recordSize bytes; a short last record
+// is dropped, as the chunked reader does, so it never comes back as a record
+// that is then saved.
+std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
+                             std::size_t maxRecords);
 // Rewrites name with bytes and cuts it off after them, under the exclusive lock of
 // mode "BW". The file is either wholly the old or wholly the new table: the new one is
 // written beside it and renamed over the name while the lock is held, or, where the
@@ -69,6 +78,18 @@ bool IsRetryableOpenError(int number);
 // error 70.
 constexpr int SilentOpenRetries = 6;
 constexpr int OpenRetryWaitMs = 800;
+
+// How a wait for a lock is shown to the user: from the seventh try on, Show is told
+// "retry N on name" before each wait (true when it showed something) and Hide after
+// it. While it shows, Wait (when set) waits the step instead of the clock and returns
+// false when the user gave the wait up. The shell installs a window that Esc leaves;
+// without one the waits are silent.
+struct LockRetryNotice {
+    std::function<bool(std::int64_t tries, const std::string& name)> Show;
+    std::function<void()> Hide;
+    std::function<bool(int milliseconds)> Wait;
+};
+LockRetryNotice& LockRetryNotices();
 
 // Names (as spelled on disk) of the ordinary files a search for pattern finds, sorted.
 std::vector<std::string> FindFileNames(const std::string& pattern);
