@@ -57,8 +57,8 @@ ReplaceResult ReplaceByRename(const std::string& dosName, int handle, const std:
     const std::size_t slash = host.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : host.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? host : host.substr(slash + 1);
-    const std::string temp =
-        (slash == std::string::npos ? "" : folder) + "." + base + ".new" + std::to_string(::getpid());
+    const std::string temp = (slash == std::string::npos ? "" : folder) + "." + base + ".new" +
+                             std::to_string(::getpid());
     ::unlink(temp.c_str()); // left behind by an earlier run of this process id
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return ReplaceResult::NotPossible;

@@ -304,8 +304,8 @@ std::optional<KeyEvent> DecodeKeyName(const std::string& name) {
 void KeyDecoder::Feed(const TermInput& input, std::vector<KeyEvent>& out) {
     const std::size_t before = out.size();
     Decode(input, out);
-    const auto refused = std::remove(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(),
-                                     Refused);
+    const auto refused =
+        std::remove(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(), Refused);
     if (refused != out.end()) {
         refused_ = true;
         out.erase(refused, out.end());

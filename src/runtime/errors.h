@@ -10,9 +10,9 @@ namespace oak {
 
 // Program-wide error state shown by the fatal-error block.
 struct FatalState {
-    std::string FatalMessage;   // text for fatal code 255
-    std::string ErrorDetails;   // the "Details: " line when not empty
-    std::string ErrorReason;    // the system's reason for a failed open, shown after it
+    std::string FatalMessage; // text for fatal code 255
+    std::string ErrorDetails; // the "Details: " line when not empty
+    std::string ErrorReason;  // the system's reason for a failed open, shown after it
     // Tables whose screen holds edits not yet written (set by the table screens), named
     // by the block so that an ending program does not drop them silently.
     std::vector<std::string> UnsavedTables;

@@ -128,10 +128,9 @@ void ShowFatalBlock(int code) {
 void InstallShellNotices() {
     FatalScreen() = ShowFatalBlock;
     Dialogs().HelpHook = ShowHelp;
-    LockRetryNotices() = LockRetryNotice{ShowLockRetryWindow, [] { CloseWindow(); },
-                                         [](int milliseconds) {
-                                             return !EscapeTypedWithin(milliseconds);
-                                         }};
+    LockRetryNotices() =
+        LockRetryNotice{ShowLockRetryWindow, [] { CloseWindow(); },
+                        [](int milliseconds) { return !EscapeTypedWithin(milliseconds); }};
 }
 
 } // namespace oak

@@ -113,20 +113,30 @@ int OpenDataFile(const std::string& name, const std::string& mode) {
         throw RunTimeError(5, "OpenDataFile with mode \"" + mode + "\"");
     }
     const int fileNo = LowestFreeFileNumber();
+    int handle = -1;
+    bool gaveUp = false;
+    const int error = OpenWithLockWait(name, request, handle, gaveUp);
+    if (error != dos::Err::None) {
+        OpenFailed(error,
+                   OpenFailureReason(error) + (gaveUp ? "; the wait was left with Esc" : ""));
+    }
+    Fatal().ErrorDetails.clear();
+    DataFiles().handles[fileNo] = handle;
+    DataFiles().openFileList +=
+        "|" + NumberIn2Columns(fileNo) + " - " + PadRight(mode, 2) + " : " + name;
+    return fileNo;
+}
+
+int OpenWithLockWait(const std::string& name, const dos::OpenRequest& request, int& handle,
+                     bool& gaveUp) {
+    gaveUp = false;
     for (std::int64_t tries = 0;;) {
-        int handle = -1;
         const int error = dos::Open(name, request, handle);
-        if (error == dos::Err::None) {
-            Fatal().ErrorDetails.clear();
-            DataFiles().handles[fileNo] = handle;
-            DataFiles().openFileList +=
-                "|" + NumberIn2Columns(fileNo) + " - " + PadRight(mode, 2) + " : " + name;
-            return fileNo;
-        }
-        if (!IsRetryableOpenError(error)) OpenFailed(error, OpenFailureReason(error));
+        if (error == dos::Err::None || !IsRetryableOpenError(error)) return error;
         ++tries;
         if (!WaitForRetry(tries, name)) {
-            OpenFailed(error, OpenFailureReason(error) + "; the wait was left with Esc");
+            gaveUp = true;
+            return error;
         }
     }
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_files.h"
+
 namespace oak {
 
 // The data-file access layer. Every data file of the store is opened here;
@@ -19,6 +21,12 @@ namespace oak {
 // returns its file number. Returns only when the file is open.
 int OpenDataFile(const std::string& name, const std::string& mode);
 void CloseDataFile(int fileNo);
+// The open of OpenDataFile for files kept outside the layer (the report file): a lock
+// held by another program is waited out the same way, with the same notice; any other
+// failure, or the user leaving the wait (gaveUp), returns its error number. handle is
+// the system's.
+int OpenWithLockWait(const std::string& name, const dos::OpenRequest& request, int& handle,
+                     bool& gaveUp);
 
 // True when a directory search for name (wildcards allowed) finds an
 // ordinary file.

@@ -378,24 +378,26 @@ int RunTableEditor(const EditorHooks& hooks) {
     return result;
 }
 
-void BuildTableListing(const TableListing& listing, const TableLines& table) {
-    ShowBusy("Building Report...");
-    std::string name = ReportFileName;
-    ReportOpen(name);
-    PutReportHeading(listing.Title, listing.TitleUnderline);
-    ReportPut(-2, 1, "");
-    ReportPut(-1, ReportCentred, listing.Heading);
-    ReportPut(-1, ReportCentred, listing.HeadingUnderline);
-    for (int n = 1; n <= table.Count; ++n)
-        ReportPut(-1, ReportCentred,
-                  listing.FormatLine ? listing.FormatLine(table.Line(n)) : table.Line(n));
-    if (listing.Totals) listing.Totals(table);
-    ReportFinish();
-    CloseWindow();
+bool BuildTableListing(const TableListing& listing, const TableLines& table) {
+    return BuildReport([&] {
+        ShowBusy("Building Report...");
+        std::string name = ReportFileName;
+        ReportOpen(name);
+        PutReportHeading(listing.Title, listing.TitleUnderline);
+        ReportPut(-2, 1, "");
+        ReportPut(-1, ReportCentred, listing.Heading);
+        ReportPut(-1, ReportCentred, listing.HeadingUnderline);
+        for (int n = 1; n <= table.Count; ++n)
+            ReportPut(-1, ReportCentred,
+                      listing.FormatLine ? listing.FormatLine(table.Line(n)) : table.Line(n));
+        if (listing.Totals) listing.Totals(table);
+        ReportFinish();
+        CloseWindow();
+    });
 }
 
 void PrintTableListing(const TableListing& listing, const TableLines& table) {
-    BuildTableListing(listing, table);
+    if (!BuildTableListing(listing, table)) return;
     ReportOutputDialog(listing.OutputTitle.empty() ? listing.Title : listing.OutputTitle, "", "");
 }
 

@@ -143,7 +143,8 @@ TEST(TerminalKeys, CharactersTheFieldsDoNotTakeAreDroppedAndTold) {
         {"\x1b[233;2u", {}, true},
         // The house sign is code 127, a character the fields take.
         {"\u2302", {CharKey(127)}, false},
-        {"a~ \t\r\x1b", {CharKey('a'), CharKey('~'), CharKey(' '), CharKey(9), CharKey(13), Esc},
+        {"a~ \t\r\x1b",
+         {CharKey('a'), CharKey('~'), CharKey(' '), CharKey(9), CharKey(13), Esc},
          false},
     };
     for (const auto& c : cases) {

@@ -112,9 +112,9 @@ TEST_F(StoreFaultTest, AFullDiskAtTheSaveKeepsTheTableAndOffersTheScreenAgain) {
     const std::string old = fixtures::BreadTypesBytes({{1, "White"}});
     store.Write("BREAD/Breads.DAT", old);
     RenameBreadThreeAndExit();
-    screen.Keys("y");            // back to the screen, the edit kept
-    screen.Press(Key::AltX);     // leave again: the disk is still full
-    screen.Keys("n");            // leave without the edit
+    screen.Keys("y");        // back to the screen, the edit kept
+    screen.Press(Key::AltX); // leave again: the disk is still full
+    screen.Keys("n");        // leave without the edit
     {
         test::FileSizeLimit full(old.size() / 2);
         EXPECT_EQ(RunProgram(), 0);

@@ -313,9 +313,7 @@ TEST(OpenDataFile, FilesThatCanNeverBeOpenedAreFatalAtOnceWithTheReason) {
          },
          "BW", "Is a directory"},
         {"a read-only store folder, the table missing",
-         [](TempStore& store) {
-             return std::make_unique<test::ReadOnlyFolder>(store, "BREAD");
-         },
+         [](TempStore& store) { return std::make_unique<test::ReadOnlyFolder>(store, "BREAD"); },
          "BR", "Permission denied"},
         {"a read-only table in a read-only folder",
          [](TempStore& store) {
@@ -340,8 +338,8 @@ TEST(OpenDataFile, FilesThatCanNeverBeOpenedAreFatalAtOnceWithTheReason) {
         const auto lines = Lines(text);
         ASSERT_GE(lines.size(), 5u);
         EXPECT_EQ(lines[2], "Error Opening File!");
-        EXPECT_EQ(lines[3], "Details: Mode: " + std::string(c.mode) +
-                                " File: BREAD\\Breads.DAT Error#: 75");
+        EXPECT_EQ(lines[3],
+                  "Details: Mode: " + std::string(c.mode) + " File: BREAD\\Breads.DAT Error#: 75");
         EXPECT_EQ(lines[4], "Reason: " + std::string(c.reason));
         EXPECT_EQ(OpenFileList(), "");
     }
@@ -421,10 +419,12 @@ TEST(DataFiles, ATableThatCannotBeReplacedByNameIsRewrittenInPlace) {
     };
     const std::vector<Case> cases = {
         // The other name must see the new table too.
-        {"a second link", [](TempStore& store) {
+        {"a second link",
+         [](TempStore& store) {
              fs::create_hard_link(store.Path() / "BREAD/Breads.DAT", store.Path() / "Linked.DAT");
          }},
-        {"a symbolic link", [](TempStore& store) {
+        {"a symbolic link",
+         [](TempStore& store) {
              fs::rename(store.Path() / "BREAD/Breads.DAT", store.Path() / "Linked.DAT");
              fs::create_symlink(store.Path() / "Linked.DAT", store.Path() / "BREAD/Breads.DAT");
          }},

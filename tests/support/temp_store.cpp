@@ -64,7 +64,8 @@ ReadOnlyFolder::ReadOnlyFolder(const TempStore& store, const std::string& relati
         }
         fs::permissions(store.Path(), fs::perms::all, fs::perm_options::add);
     }
-    fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(folder_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     if (::geteuid() == 0) {
         constexpr uid_t Nobody = 65534;
