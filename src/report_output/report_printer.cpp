@@ -67,7 +67,7 @@ void PrintReport(const ReportFileReader& report, const std::string& name, int& p
     if (pageLength < 1) pageLength = DefaultPageLength;
     const std::string path = target.back() == ':' ? target.substr(0, target.size() - 1) : target;
     if (PrinterTargetFor(target) == PrinterTarget::Path && IsStoreFileName(path)) {
-        ShowWarning(("Printer " + path + " is a store file: not printed").substr(0, WarningWidth));
+        ShowWarning2(("Printer " + path).substr(0, WarningWidth), "is a store file: not printed");
         return;
     }
 
