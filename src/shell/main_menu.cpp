@@ -136,7 +136,7 @@ void RunWeeklyReportFlow() {
     int cancelled = 0;
     AskDate(".JOU", date, cancelled);
     if (cancelled != 0 || date == 0) return;
-    MainMenu().Actions.WeeklyReport(date);
+    if (!BuildReport([date] { MainMenu().Actions.WeeklyReport(date); })) return;
     const std::string weekEnding = FormatPicture(date, Pictures::D6);
     ReportOutputDialog("Weekly Oakleaf Report", weekEnding, weekEnding);
 }
@@ -154,10 +154,13 @@ void RunBreadUsageFlow(int id) {
     if (cancelled != 0 || from < 1 || from > last) return;
     if (to < 1 || to > last) to = from;
     const CommandActions& actions = MainMenu().Actions;
-    if (id == Command::UnpostedBreadUsage)
-        actions.UnpostedBreadUsageReport(names, from, to);
-    else
-        actions.BreadUsageReport(names, from, to);
+    const bool built = BuildReport([&] {
+        if (id == Command::UnpostedBreadUsage)
+            actions.UnpostedBreadUsageReport(names, from, to);
+        else
+            actions.BreadUsageReport(names, from, to);
+    });
+    if (!built) return;
     ReportOutputDialog(id == Command::UnpostedBreadUsage ? "Unposted Bread Usage Report"
                                                          : "Bread Usage Report",
                        FileDate(names[from]), FileDate(names[to]));
