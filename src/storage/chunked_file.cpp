@@ -1,6 +1,5 @@
 #include "storage/chunked_file.h"
 
-#include "runtime/safe_divide.h"
 #include "storage/data_files.h"
 
 namespace oak {
@@ -17,8 +16,7 @@ bool OpenChunkedFile(int& fileNo, const std::string& folder, const std::string& 
 std::string ReadChunk(int fileNo, std::size_t recordSize, std::size_t records) {
     if (fileNo == 0) return {};
     std::string chunk = ReadBytes(fileNo, recordSize * records);
-    // Only a damaged file ends in part of a record; that fragment is no record.
-    if (auto fragment = Remainder(chunk.size(), recordSize)) chunk.resize(chunk.size() - *fragment);
+    DropPartialRecord(chunk, recordSize);
     return chunk;
 }
 

@@ -184,11 +184,18 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     return bytes;
 }
 
+void DropPartialRecord(std::string& bytes, std::size_t recordSize) {
+    if (auto fragment = Remainder(bytes.size(), recordSize))
+        bytes.resize(bytes.size() - *fragment);
+    else
+        bytes.clear();
+}
+
 std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
                              std::size_t maxRecords) {
     if (recordSize == 0 || maxRecords == 0) return std::string();
     std::string bytes = ReadWholeTable(name, recordSize * maxRecords);
-    if (auto fragment = Remainder(bytes.size(), recordSize)) bytes.resize(bytes.size() - *fragment);
+    DropPartialRecord(bytes, recordSize);
     return bytes;
 }
 

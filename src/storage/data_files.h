@@ -42,9 +42,12 @@ const std::string& OpenFileList();
 // Whole-table conventions of every binary table of the store.
 // Reads up to maxBytes of name ("" when the file does not exist).
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes);
-// Reads up to maxRecords whole records of recordSize bytes. Only a damaged file
-// ends in part of a record; that fragment is dropped, as the chunked reader does,
-// so it never comes back as a record that is then saved.
+// Only a damaged file ends in part of a record: that fragment is no record.
+// Cuts it off bytes (record size 0: nothing is a whole record).
+void DropPartialRecord(std::string& bytes, std::size_t recordSize);
+// Reads up to maxRecords whole records of recordSize bytes; a short last record
+// is dropped, as the chunked reader does, so it never comes back as a record
+// that is then saved.
 std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
                              std::size_t maxRecords);
 // Rewrites name with bytes and cuts it off after them.

@@ -271,7 +271,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
                 dlg.Current = static_cast<std::uint8_t>(list.ListIndex);
                 dlg.State = DialogRun::Redraw;
             }
-        } else if (dlg.ExitCode == DialogExit::ExitKey && !keys.empty() && screen.MenuBar) {
+        } else if (dlg.ExitCode == DialogExit::ExitKey && !keys.empty()) {
             const int key = static_cast<unsigned char>(keys[0]);
             if (!menu.Handle) continue;
             if (screen.BeforeMenuKey) screen.BeforeMenuKey(list);
