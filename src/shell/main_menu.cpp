@@ -8,6 +8,8 @@
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/bread_types.h"
+#include "tables/meat_and_cheese.h"
+#include "tables/sales_groups.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/help.h"
 #include "toolkit/keys.h"
@@ -20,8 +22,13 @@ namespace oak {
 CommandActions ProgramCommands() {
     CommandActions actions;
     actions.Screens[Command::BreadTypes] = RunBreadTypesScreen;
+    actions.Screens[Command::MeatSales] = [] { RunSalesGroupsScreen(SalesGroupKind::Meat); };
+    actions.Screens[Command::CateringSales] = [] {
+        RunSalesGroupsScreen(SalesGroupKind::Catering);
+    };
+    actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
     // Still to be connected as their screens and reports are built: the cash
-    // screens 401-404, the table screens 601-607 and 609, the count screens
+    // screens 401-404, the table screens 603-606 and 609, the count screens
     // 701-705, count posting 706 and the reports 501-503.
     return actions;
 }
