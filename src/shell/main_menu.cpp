@@ -2,6 +2,7 @@
 
 #include "platform/process.h"
 #include "report_output/report_output.h"
+#include "reports/weekly_recap_report.h"
 #include "runtime/program_state.h"
 #include "shell/memory_status.h"
 #include "shell/tip_of_day.h"
@@ -27,9 +28,10 @@ CommandActions ProgramCommands() {
         RunSalesGroupsScreen(SalesGroupKind::Catering);
     };
     actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
+    actions.WeeklyReport = WeeklyRecapReport;
     // Still to be connected as their screens and reports are built: the cash
     // screens 401-404, the table screens 603-606 and 609, the count screens
-    // 701-705, count posting 706 and the reports 501-503.
+    // 701-705, count posting 706 and the reports 502-503.
     return actions;
 }
 
