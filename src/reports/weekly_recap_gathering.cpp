@@ -35,11 +35,11 @@ void MarkGroups(SalesGroupKind kind, std::array<bool, JournalGroups>& marks) {
     }
 }
 
-void CopyQuantities(int kind, PluTable& into) {
+void CopyQuantities(int kind, WeekLookups& lookups, std::int32_t WeekLookups::PluFacts::*into) {
     PluQuantities quantities{};
     LoadPluQuantities(kind, quantities, false);
     for (int p = 0; p < WeekPlus; ++p)
-        into[static_cast<std::size_t>(p)] = quantities[static_cast<std::size_t>(p)];
+        lookups.plus[static_cast<std::size_t>(p)].*into = quantities[static_cast<std::size_t>(p)];
 }
 
 void AddPostedCounts(DayFigures& day, const std::string& name) {
@@ -124,14 +124,14 @@ WeekLookups LoadWeekLookups() {
         lookups.groupNames[static_cast<std::size_t>(g)] = GroupNames()[static_cast<std::size_t>(g)];
     MarkGroups(SalesGroupKind::Meat, lookups.meatGroup);
     MarkGroups(SalesGroupKind::Catering, lookups.cateringGroup);
-    CopyQuantities(PluKind::Catering, lookups.cateringQuantity);
-    CopyQuantities(PluKind::Hefty, lookups.heftyQuantity);
-    CopyQuantities(PluKind::Unit, lookups.unitQuantity);
+    CopyQuantities(PluKind::Catering, lookups, &WeekLookups::PluFacts::cateringQuantity);
+    CopyQuantities(PluKind::Hefty, lookups, &WeekLookups::PluFacts::heftyQuantity);
+    CopyQuantities(PluKind::Unit, lookups, &WeekLookups::PluFacts::unitQuantity);
     TableLines subPlus;
     LoadSubPlus(SubPluMode::PluOnly, subPlus, false);
     for (int n = 1; n <= subPlus.Count; ++n) {
         const std::int32_t plu = RoundedValue(subPlus.Line(n));
-        if (plu >= 0 && plu < WeekPlus) lookups.subPlu[static_cast<std::size_t>(plu)] = true;
+        if (plu >= 0 && plu < WeekPlus) lookups.plus[static_cast<std::size_t>(plu)].subSales = true;
     }
     // The recipes do not change while the report runs: each is read once, not once a day.
     for (int r = 1; r <= RecipeBreads; ++r) {
@@ -186,11 +186,12 @@ void AddJournalRecord(WeekFigures& week, int k, const JournalRecord& r,
         }
         if (a > 0 || s == -1) day.subtotal += a;
         if (lookups.cateringGroup[gi]) day.cateringSales += a;
-        if (lookups.subPlu[pi]) day.subSales += a;
-        if (const std::int32_t q = lookups.unitQuantity[pi]) day.unitsSold += s * std::int64_t{q};
-        if (const std::int32_t q = lookups.cateringQuantity[pi])
-            day.cateringBread += s * std::int64_t{q};
-        if (const std::int32_t q = lookups.heftyQuantity[pi]) day.heftyUnits += s * std::int64_t{q};
+        const WeekLookups::PluFacts& facts = lookups.plus[pi];
+        if (facts.subSales) day.subSales += a;
+        // A quantity of 0 adds nothing, so the three are added without a test.
+        day.unitsSold += s * std::int64_t{facts.unitQuantity};
+        day.cateringBread += s * std::int64_t{facts.cateringQuantity};
+        day.heftyUnits += s * std::int64_t{facts.heftyQuantity};
         week.PluDayUnits(p, k) += s;
         day.netSales += a;
         day.grossSales += a;
@@ -236,13 +237,14 @@ void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& look
             AddJournalRecord(week, k, DecodeJournalRecord(chunk, i), lookups);
     CloseJournal();
     AddPostedCounts(day, t + ".BRD");
-    for (int r = 1; r <= RecipeBreads; ++r) {
-        const PluTable& recipe = lookups.recipes[static_cast<std::size_t>(r)];
-        for (int p = 1; p < WeekPlus; ++p) {
-            const std::int32_t units = week.PluDayUnits(p, k);
-            if (units != 0)
-                day.breadSold += std::int64_t{recipe[static_cast<std::size_t>(p)]} * units;
-        }
+    for (int p = 1; p < WeekPlus; ++p) {
+        const std::int32_t units = week.PluDayUnits(p, k);
+        if (units == 0) continue;
+        for (int r = 1; r <= RecipeBreads; ++r)
+            day.breadSold +=
+                std::int64_t{
+                    lookups.recipes[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]} *
+                units;
     }
 }
 

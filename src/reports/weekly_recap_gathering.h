@@ -60,10 +60,14 @@ struct WeekLookups {
     std::array<std::string, WeekGroups> groupNames{}; // "" for a group without a name
     std::array<bool, JournalGroups> meatGroup{};
     std::array<bool, JournalGroups> cateringGroup{};
-    PluTable cateringQuantity{};
-    PluTable heftyQuantity{};
-    PluTable unitQuantity{};
-    std::array<bool, WeekPlus> subPlu{};
+    // What the PLU assignments say of each PLU, side by side for the item loop.
+    struct PluFacts {
+        std::int32_t cateringQuantity = 0;
+        std::int32_t heftyQuantity = 0;
+        std::int32_t unitQuantity = 0;
+        bool subSales = false;
+    };
+    std::array<PluFacts, WeekPlus> plus{};
     std::array<PluTable, RecipeBreads + 1> recipes{}; // bread 1 to 20
 };
 
