@@ -164,6 +164,14 @@ void WriteBytes(int fileNo, std::string_view bytes) {
     dos::Write(HandleOf(fileNo), std::string(bytes));
 }
 
+void FlushDataFile(int fileNo) {
+    dos::Flush(HandleOf(fileNo));
+}
+
+void FlushDirectory(const std::string& directory) {
+    dos::FlushDirectory(directory);
+}
+
 void SeekFile(int fileNo, std::int64_t position) {
     dos::Seek(HandleOf(fileNo), position);
 }
@@ -174,6 +182,10 @@ std::int64_t FilePosition(int fileNo) {
 
 std::int64_t FileLength(int fileNo) {
     return dos::Size(HandleOf(fileNo));
+}
+
+void CommitFile(int fileNo) {
+    dos::Commit(HandleOf(fileNo));
 }
 
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {

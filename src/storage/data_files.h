@@ -31,9 +31,15 @@ std::string PadRight(const std::string& s, int n);
 // Byte access to a file opened through this layer.
 std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
 void WriteBytes(int fileNo, std::string_view bytes);  // empty: cut the file here
+// Returns once what was written to the file is on the disk.
+void FlushDataFile(int fileNo);
+// Returns once the files made or deleted in directory ("BREAD\\") are on the disk.
+void FlushDirectory(const std::string& directory);
 void SeekFile(int fileNo, std::int64_t position);
 std::int64_t FilePosition(int fileNo);
 std::int64_t FileLength(int fileNo);
+// Makes what was written to the file durable before the caller goes on.
+void CommitFile(int fileNo);
 
 // The registry of open files, "|" + number(2) + " - " + mode(2) + " : " + name
 // per file, in order of opening.
