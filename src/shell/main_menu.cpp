@@ -12,9 +12,12 @@
 #include "shell/tip_of_day.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
+#include "tables/bread_recipes.h"
 #include "tables/bread_types.h"
 #include "tables/meat_and_cheese.h"
+#include "tables/plu_assignments.h"
 #include "tables/sales_groups.h"
+#include "tables/sub_plus.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/help.h"
 #include "toolkit/keys.h"
@@ -37,7 +40,12 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::CateringSales] = [] {
         RunSalesGroupsScreen(SalesGroupKind::Catering);
     };
+    actions.Screens[Command::CateringPlus] = [] { RunPluScreen(PluKind::Catering); };
+    actions.Screens[Command::HeftyPlus] = [] { RunPluScreen(PluKind::Hefty); };
+    actions.Screens[Command::SubSalesPlus] = RunSubPluScreen;
+    actions.Screens[Command::UnitPlus] = [] { RunPluScreen(PluKind::Unit); };
     actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
+    actions.Screens[Command::BreadPlus] = RunBreadPluScreen;
     actions.Screens[Command::StartingCounts] = [] { RunCountsScreen(CountKind::Starting); };
     actions.Screens[Command::BakedCounts] = [] { RunEntryCountsScreen(EntryKind::Baked); };
     actions.Screens[Command::ThrowOutCounts] = [] { RunEntryCountsScreen(EntryKind::ThrownOut); };
@@ -50,8 +58,7 @@ CommandActions ProgramCommands() {
     actions.StartUpSteps.push_back([] {
         if (FinishInterruptedPosting()) ShowNotice("Interrupted count posting completed.");
     });
-    // Still to be connected as their screens and reports are built: the table
-    // screens 603-606 and 609 and the reports 502-503.
+    // Still to be connected as their reports are built: 502-503.
     return actions;
 }
 

@@ -154,5 +154,23 @@ TEST_F(TmuxProgramTest, HelpMemoryStatusAndBreadTypesAgainThroughF10AndEsc) {
     EXPECT_FALSE(store.Exists("Oak-TIPS.TIP"));
 }
 
+TEST_F(TmuxProgramTest, RecipeLineForAProductFoundByItsFirstLetters) {
+    fixtures::WriteProducts(store.Path(), {{1, "Turkey 6in"}, {5, "Ham & Swiss 6in"}});
+    fixtures::WriteBreadTypes(store.Path(), {{1, "White"}, {2, "Wheat"}});
+    Start("oak-ended", "1");
+    ASSERT_TRUE(WaitFor("Weekly Report")) << Pane();
+    // Tables, Bread Type PLUs; the recipe of bread 2.
+    ASSERT_TRUE(SendUntilShown("Left Left p", "Bread Type PLU Assignments")) << Pane();
+    ASSERT_TRUE(SendUntilShown("Down M-e", "Bread Recipe")) << Pane();
+    EXPECT_NE(Pane().find("Wheat"), std::string::npos) << Pane();
+    ASSERT_TRUE(SendUntilShown("M-a", "Edit a Recipe Line")) << Pane();
+    // "HA" opens the product list on Ham & Swiss; Enter takes it, then 1.00.
+    ASSERT_TRUE(SendUntilShown("HA", "Ham & Swiss")) << Pane();
+    ASSERT_TRUE(SendUntilShown("Enter 1 M-o", "Ham & Swiss 6in       5    1.00")) << Pane();
+    ASSERT_TRUE(SendUntilGone("M-c", "Bread Recipe")) << Pane();
+    ASSERT_TRUE(SendUntilShown("M-x", "oak-ended-0")) << Pane();
+    EXPECT_EQ(store.Read("BREAD/RECIPE/02.RCP"), fixtures::PluQuantityBytes({{5, 100}}));
+}
+
 } // namespace
 } // namespace oak
