@@ -6,6 +6,7 @@
 #include "daily/count_posting.h"
 #include "platform/process.h"
 #include "report_output/report_output.h"
+#include "reports/weekly_recap_report.h"
 #include "runtime/program_state.h"
 #include "shell/memory_status.h"
 #include "shell/tip_of_day.h"
@@ -51,12 +52,13 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::FreeCounts] = [] { RunEntryCountsScreen(EntryKind::Free); };
     actions.Screens[Command::EndingCounts] = [] { RunCountsScreen(CountKind::Ending); };
     actions.PostCounts = PostCounts;
+    actions.WeeklyReport = WeeklyRecapReport;
     // A count posting cut short by a power cut or a full disk is settled before
     // anything reads the bread work files.
     actions.StartUpSteps.push_back([] {
         if (FinishInterruptedPosting()) ShowNotice("Interrupted count posting completed.");
     });
-    // Still to be connected as their reports are built: 501-503.
+    // Still to be connected as their reports are built: 502-503.
     return actions;
 }
 
