@@ -6,6 +6,7 @@
 #include "daily/count_posting.h"
 #include "platform/process.h"
 #include "report_output/report_output.h"
+#include "reports/weekly_recap_report.h"
 #include "runtime/program_state.h"
 #include "shell/memory_status.h"
 #include "shell/tip_of_day.h"
@@ -51,12 +52,13 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::FreeCounts] = [] { RunEntryCountsScreen(EntryKind::Free); };
     actions.Screens[Command::EndingCounts] = [] { RunCountsScreen(CountKind::Ending); };
     actions.PostCounts = PostCounts;
+    actions.WeeklyReport = WeeklyRecapReport;
     // A count posting cut short by a power cut or a full disk is settled before
     // anything reads the bread work files.
     actions.StartUpSteps.push_back([] {
         if (FinishInterruptedPosting()) ShowNotice("Interrupted count posting completed.");
     });
-    // Still to be connected as their reports are built: 501-503.
+    // Still to be connected as their reports are built: 502-503.
     return actions;
 }
 
@@ -136,7 +138,7 @@ void RunWeeklyReportFlow() {
     int cancelled = 0;
     AskDate(".JOU", date, cancelled);
     if (cancelled != 0 || date == 0) return;
-    MainMenu().Actions.WeeklyReport(date);
+    if (!BuildReport([date] { MainMenu().Actions.WeeklyReport(date); })) return;
     const std::string weekEnding = FormatPicture(date, Pictures::D6);
     ReportOutputDialog("Weekly Oakleaf Report", weekEnding, weekEnding);
 }
@@ -154,10 +156,13 @@ void RunBreadUsageFlow(int id) {
     if (cancelled != 0 || from < 1 || from > last) return;
     if (to < 1 || to > last) to = from;
     const CommandActions& actions = MainMenu().Actions;
-    if (id == Command::UnpostedBreadUsage)
-        actions.UnpostedBreadUsageReport(names, from, to);
-    else
-        actions.BreadUsageReport(names, from, to);
+    const bool built = BuildReport([&] {
+        if (id == Command::UnpostedBreadUsage)
+            actions.UnpostedBreadUsageReport(names, from, to);
+        else
+            actions.BreadUsageReport(names, from, to);
+    });
+    if (!built) return;
     ReportOutputDialog(id == Command::UnpostedBreadUsage ? "Unposted Bread Usage Report"
                                                          : "Bread Usage Report",
                        FileDate(names[from]), FileDate(names[to]));

@@ -97,6 +97,29 @@ TEST_F(TmuxProgramTest, TitleTipMenuBreadTypesAndExitBackToTheShell) {
     EXPECT_EQ(store.Read("Oak-TIPS.TIP"), "\x01");
 }
 
+TEST_F(TmuxProgramTest, LettersTheFieldsDoNotTakeLeaveTheEditorAndItsFocusAlone) {
+    Start("oak-ended", "1");
+    ASSERT_TRUE(WaitFor("Weekly Report")) << Pane();
+    ASSERT_TRUE(SendUntilShown("Left Left Enter", "F10 or Esc: menu bar")) << Pane();
+    ASSERT_TRUE(SendUntilShown("Down Down M-e", "Edit Bread Type")) << Pane();
+    ASSERT_TRUE(SendUntilShown("C-Home", "Edit Bread Type")) << Pane();
+    tmux->Type("Ab");
+    ASSERT_TRUE(WaitFor("[Ab")) << Pane();
+    // "é" would be code 130 (an Alt key that pressed Cancel's neighbour), "ü" 129; "€"
+    // has no code at all. Each is dropped; the editor, its focus and the name stay.
+    for (const std::string letter : {"é", "ü", "€"}) {
+        tmux->Type(letter);
+        ASSERT_TRUE(WaitFor("Edit Bread Type")) << letter << "\n" << Pane();
+    }
+    // A Space and a letter typed next land in the name: the focus never moved to a button.
+    tmux->Type(" c");
+    ASSERT_TRUE(WaitFor("[Ab c")) << Pane();
+    EXPECT_NE(Pane().find("Edit Bread Type"), std::string::npos) << Pane();
+    ASSERT_TRUE(SendUntilGone("M-o", "Edit Bread Type")) << Pane();
+    ASSERT_TRUE(SendUntilShown("M-x", "oak-ended-0")) << Pane();
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), fixtures::BreadTypesBytes({{3, "Ab c"}}));
+}
+
 TEST_F(TmuxProgramTest, EachStartShowsTheNextTipAndTipsSetStartsInTheReportsMenu) {
     struct Run {
         std::string tips;  // TIPS for this start
