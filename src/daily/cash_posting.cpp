@@ -173,10 +173,10 @@ std::string CashPostingMarkerPath(int kind) {
     return DataDir + work.substr(0, work.find('.')) + MarkerExtension;
 }
 
-void AppendCashEntries(int kind, const std::vector<CashEntry>& entries) {
-    if (entries.empty()) return;
-    const int workFile = OpenDataFile(CashWorkPath(kind), "BW");
-    FinishMarker(kind, workFile);
+namespace {
+
+// Steps 2 to 5 with the kind's work file held and a marker left behind finished.
+void PostWhileHeld(int kind, int workFile, const std::vector<CashEntry>& entries) {
     Marker marker;
     marker.Kind = kind;
     marker.Entries = entries;
@@ -191,14 +191,33 @@ void AppendCashEntries(int kind, const std::vector<CashEntry>& entries) {
     RollForward(workFile, markerFile, marker);
     CloseDataFile(markerFile);
     DeleteFiles(markerPath);
+}
+
+} // namespace
+
+void AppendCashEntries(int kind, const std::vector<CashEntry>& entries) {
+    if (entries.empty()) return;
+    const int workFile = OpenDataFile(CashWorkPath(kind), "BW");
+    FinishMarker(kind, workFile);
+    PostWhileHeld(kind, workFile, entries);
     CloseDataFile(workFile);
+}
+
+std::vector<CashEntry> PostCashWorkFile(int kind) {
+    const int workFile = OpenDataFile(CashWorkPath(kind), "BW");
+    FinishMarker(kind, workFile);
+    SeekFile(workFile, 0);
+    const std::vector<CashEntry> entries = CashEntriesFromImage(
+        ReadBytes(workFile, static_cast<std::size_t>(std::max<std::int64_t>(FileLength(workFile), 0))));
+    if (!entries.empty()) PostWhileHeld(kind, workFile, entries);
+    CloseDataFile(workFile);
+    return entries;
 }
 
 void PostCashEntries(int kind) {
     CashState& cash = CashData();
     if (cash.Count() == 0) return;
-    AppendCashEntries(kind, cash.Entries);
-    cash.Entries = Unpostable(cash.Entries);
+    cash.Entries = Unpostable(PostCashWorkFile(kind));
     FormatCashLines();
     cash.Lines.Changed = true;
     const int kept = cash.Count();

@@ -35,8 +35,14 @@ std::string CashPostingMarkerPath(int kind);
 // Appends entries to the journals and empties the kind's work file (steps 1 to 5).
 void AppendCashEntries(int kind, const std::vector<CashEntry>& entries);
 
-// Posts the entries of the open cash screen (CashData()), empties them and shows
-// "Posting procedure complete."; nothing at all when there are none.
+// Posts what the kind's work file holds while it is held (steps 1 to 5 over the entries
+// read in step 1), so that an entry another workstation saved is posted with the rest
+// and one it posted already is not posted again; gives the entries read.
+std::vector<CashEntry> PostCashWorkFile(int kind);
+
+// Posts the kind's work file for the open cash screen (CashData(), whose entries are
+// saved there beforehand), leaves it the entries that cannot be posted and shows
+// "Posting procedure complete."; nothing at all while the screen has no entries.
 void PostCashEntries(int kind);
 
 // Finishes an interrupted posting of the kind; true when a marker was found whole and

@@ -198,8 +198,10 @@ void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy
         // becomes the base, with this screen's changes merged into it.
         TableFileCopy theirs = ReadTableFileCopy(merge);
         const bool changed = table.Changed;
-        table = MergeTables(merge, stored->Lines, table, theirs.Lines, AskKeepMine);
+        table = MergeTables(merge, stored->Lines, table, theirs.Lines,
+                            merge.Settle ? merge.Settle : MergeQuestion(AskKeepMine));
         table.Changed = changed;
+        if (merge.LinesReplaced) merge.LinesReplaced(table);
         *stored = std::move(theirs);
         const TableLines& now = stored->Lines;
         if (table.Count == now.Count &&
@@ -207,6 +209,17 @@ void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy
             return;
     }
 }
+
+namespace {
+
+// Shows lines the table was given in place of its own, the selection kept within them.
+void ShowNewLines(ListDialog& list) {
+    if (list.ListIndex >= 1 && list.Fields[list.ListIndex - 1].Value > list.Table.Count)
+        list.Select(list.Table.Count);
+    list.Header.State = DialogRun::Redraw;
+}
+
+} // namespace
 
 void SaveChangesNow(ListDialog& list) {
     if (!list.Table.Changed) return;
@@ -220,11 +233,7 @@ void SaveChangesNow(ListDialog& list) {
                      failure.Reason + ". Changes NOT saved!");
     }
     // A merge may have brought other lines.
-    if (list.Table.Lines != before.Lines || list.Table.Count != before.Count) {
-        if (list.ListIndex >= 1 && list.Fields[list.ListIndex - 1].Value > list.Table.Count)
-            list.Select(list.Table.Count);
-        list.Header.State = DialogRun::Redraw;
-    }
+    if (list.Table.Lines != before.Lines || list.Table.Count != before.Count) ShowNewLines(list);
 }
 
 namespace {
@@ -273,15 +282,35 @@ void DeleteLine(const MaintenanceScreen& screen, ListDialog& list) {
     if (screen.LineChanged) screen.LineChanged(list, LineChange::Deleted, n);
 }
 
-void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, TableLines& table) {
-    // Neither the listing nor posting has anything to do without lines.
-    if (table.Count == 0) return;
-    if (answer == MenuPrintListing && screen.Listing) {
-        PrintTableListing(*screen.Listing, table);
-    } else if (answer == MenuPostEntries && screen.PostEntries) {
-        screen.PostEntries(table);
-        table.Changed = true;
+// A posting of a screen with a TableMerge works on the file: the screen's changes go
+// there first, and the screen then holds the file as the posting left it.
+void PostEntries(const MaintenanceScreen& screen, ListDialog& list) {
+    TableLines& table = list.Table;
+    const bool onTheFile = screen.Merge && list.Stored;
+    if (onTheFile) {
+        SaveChangesNow(list);
+        if (table.Changed) {
+            ShowWarning("Nothing posted: the changes are not saved.");
+            return;
+        }
     }
+    screen.PostEntries(table);
+    if (onTheFile) {
+        *list.Stored = ReadTableFileCopy(*screen.Merge);
+        table = list.Stored->Lines;
+        if (screen.Merge->LinesReplaced) screen.Merge->LinesReplaced(table);
+        ShowNewLines(list);
+    }
+    table.Changed = true;
+}
+
+void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, ListDialog& list) {
+    // Neither the listing nor posting has anything to do without lines.
+    if (list.Table.Count == 0) return;
+    if (answer == MenuPrintListing && screen.Listing)
+        PrintTableListing(*screen.Listing, list.Table);
+    else if (answer == MenuPostEntries && screen.PostEntries)
+        PostEntries(screen, list);
 }
 
 // Names the screen's table in the fatal block while it holds edits not yet written. The
@@ -336,6 +365,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     if (screen.Merge) {
         stored = ReadTableFileCopy(*screen.Merge);
         table = stored.Lines;
+        if (screen.Merge->LinesReplaced) screen.Merge->LinesReplaced(table);
     }
     if (list.ListIndex >= 1) dlg.Current = static_cast<std::uint8_t>(list.ListIndex);
 
@@ -383,7 +413,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
                 closing = true;
                 continue;
             }
-            HandleMenuAnswer(screen, answer, table);
+            HandleMenuAnswer(screen, answer, list);
         }
     }
     CloseWindow();

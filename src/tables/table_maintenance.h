@@ -204,6 +204,13 @@ struct TableListing {
 // other workstation's values, its own changes are kept, and where both changed
 // the same record (or the same stretch of a list whose order counts) the user
 // is asked which to keep. Without a TableMerge the file is rewritten as always.
+//
+// Which of two versions of a stretch of records to keep, when this screen
+// (mine) and another workstation (theirs) both changed it: true keeps mine.
+// An empty version is records taken out.
+using MergeQuestion = std::function<bool(const std::vector<std::string>& theirs,
+                                         const std::vector<std::string>& mine)>;
+
 enum class RecordIdentity {
     ByKey,      // a key names a record (a PLU, a group, a bread number);
                 // a key listed twice is matched by its occurrence
@@ -222,6 +229,14 @@ struct TableMerge {
     // reads the table through it when the screen opens, and again when the
     // file changed, so it always knows which file the lines came from.
     std::function<void(TableLines& table)> Reload;
+    // Runs after the pattern replaced the screen's lines: with the file's when the
+    // screen opens and after a posting, with the merged ones after another
+    // workstation's change. Data a screen keeps beside its lines follows them here.
+    std::function<void(TableLines& table)> LinesReplaced = {};
+    // Settles a stretch both changed; empty: the user is asked (AskKeepMine). A
+    // list whose records leave it by posting settles it itself: what the other
+    // workstation took out may have been posted, and must not come back.
+    MergeQuestion Settle = {};
 };
 
 // A table file as this screen last read or wrote it: the lines then and the
@@ -233,12 +248,6 @@ struct TableFileCopy {
 
 // Reads the table through merge.Reload, recording the file read.
 TableFileCopy ReadTableFileCopy(const TableMerge& merge);
-
-// Which of two versions of a stretch of records to keep, when this screen
-// (mine) and another workstation (theirs) both changed it: true keeps mine.
-// An empty version is records taken out.
-using MergeQuestion = std::function<bool(const std::vector<std::string>& theirs,
-                                         const std::vector<std::string>& mine)>;
 
 // The three-way merge of a table: base as read, mine as this screen has it,
 // theirs as the file holds it now. The result has the room of mine's lines.
@@ -305,6 +314,9 @@ struct MaintenanceScreen {
     std::optional<TableListing> Listing;
     // Posts the entries (command 202, only while the table has lines); the table
     // then counts as changed, so that what posting left is written on close.
+    // With a TableMerge the posting works on the file: the screen's changes are
+    // saved first (nothing is posted while they cannot be), and afterwards the
+    // screen holds the file as the posting left it.
     std::function<void(TableLines& table)> PostEntries;
     // Any other button id; the dialog runs again afterwards.
     std::function<void(int buttonId, ListDialog& list)> OtherButton;

@@ -108,9 +108,10 @@ TEST_F(CashPostingTest, EveryKindPostsItsAttrWithTheSignAndLeavesTheOthersAlone)
         SCOPED_TRACE(kind);
         for (int other = 1; other <= 4; ++other)
             WriteWork(other, {{"020107", 1000 * other}});
+        // A negative amount keeps its sign.
+        WriteWork(kind, {{"020107", 1000 * kind}, {"020107", -1234}});
         store.Remove(JournalFile("020107"));
         LoadCashEntries(kind);
-        CashData().Entries.push_back({"020107", -1234}); // a negative amount keeps its sign
         screen.Press(Key::Enter);
         PostCashEntries(kind);
         EXPECT_EQ(store.Read(JournalFile("020107")),
@@ -119,6 +120,24 @@ TEST_F(CashPostingTest, EveryKindPostsItsAttrWithTheSignAndLeavesTheOthersAlone)
             EXPECT_EQ(store.Read(WorkFiles[other]),
                       other == kind ? "" : fixtures::CashEntryBytes({{"020107", 1000 * other}}));
     }
+}
+
+// The screen's list was read before another workstation posted it and saved a new
+// entry: the posting takes the work file as it is then.
+TEST_F(CashPostingTest, PostingTakesTheWorkFileAsItIsNotAsTheScreenReadIt) {
+    WriteWork(1, {{"020105", 100}, {"020106", 200}});
+    LoadCashEntries(CashKind::Deposits);
+    FormatCashLines();
+    AppendCashEntries(CashKind::Deposits, CashData().Entries);
+    WriteWork(1, {{"020106", 300}});
+    screen.Press(Key::Enter);
+    PostCashEntries(CashKind::Deposits);
+
+    EXPECT_EQ(store.Read(JournalFile("020105")), CashRecord(1, 100));
+    EXPECT_EQ(store.Read(JournalFile("020106")), CashRecord(1, 200) + CashRecord(1, 300));
+    EXPECT_EQ(store.Read(WorkFiles[1]), "");
+    EXPECT_EQ(CashData().Count(), 0);
+    EXPECT_EQ(CashData().Lines.Count, 0);
 }
 
 TEST_F(CashPostingTest, AnEmptyListPostsNothingAndSaysNothing) {
