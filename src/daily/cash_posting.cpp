@@ -207,8 +207,8 @@ std::vector<CashEntry> PostCashWorkFile(int kind) {
     const int workFile = OpenDataFile(CashWorkPath(kind), "BW");
     FinishMarker(kind, workFile);
     SeekFile(workFile, 0);
-    const std::vector<CashEntry> entries = CashEntriesFromImage(
-        ReadBytes(workFile, static_cast<std::size_t>(std::max<std::int64_t>(FileLength(workFile), 0))));
+    const std::vector<CashEntry> entries = CashEntriesFromImage(ReadBytes(
+        workFile, static_cast<std::size_t>(std::max<std::int64_t>(FileLength(workFile), 0))));
     if (!entries.empty()) PostWhileHeld(kind, workFile, entries);
     CloseDataFile(workFile);
     return entries;
