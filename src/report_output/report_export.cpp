@@ -16,12 +16,15 @@ namespace {
 constexpr int ExportNameLength = 30;
 const std::string CharactersDropped = " ,/;?*";
 
-// True when name can be created or written. A name the user typed into a folder
-// that does not exist, or onto a file or disk that may not be written, would
-// otherwise end the program in the access layer or keep it retrying there. The
-// probe takes no lock, so a file another program holds open still passes and is
-// left to the access layer's retry.
-bool CanCreate(const std::string& name) {
+// True when name is the report file itself under another spelling: writing it
+// would wait forever for the report's own lock, and would empty the report.
+bool IsTheReportFile(const std::string& name) {
+    return dos::SameFile(name, ReportFileName);
+}
+
+} // namespace
+
+bool CanCreateFile(const std::string& name) {
     dos::OpenRequest request;
     request.access = dos::Access::Write;
     request.create = true;
@@ -31,14 +34,6 @@ bool CanCreate(const std::string& name) {
     dos::Close(handle);
     return true;
 }
-
-// True when name is the report file itself under another spelling: writing it
-// would wait forever for the report's own lock, and would empty the report.
-bool IsTheReportFile(const std::string& name) {
-    return dos::SameFile(name, ReportFileName);
-}
-
-} // namespace
 
 std::string CleanExportName(const std::string& typed) {
     std::string name;
@@ -63,23 +58,32 @@ void ExportReportText() {
         AskYesNo(name + " Already exists!", "Overwrite?", answer);
         if (answer == 0) return;
     }
-    if (!CanCreate(name)) {
+    if (!CanCreateFile(name)) {
         ShowWarning("Cannot create " + name);
         return;
     }
 
+    WriteReportText(name);
+}
+
+std::string ReportTextBytes() {
     const int width = ReportWriter().ReportWidth > 0 ? ReportWriter().ReportWidth : 80;
     int report = OpenDataFile(ReportFileName, "B");
-    int text = OpenDataFile(name, "O");
     std::int64_t lines = 0;
     Divide(FileLength(report), width, lines);
     SeekFile(report, 0);
     std::string out;
     for (std::int64_t i = 0; i < lines; ++i)
         out += fieldtext::TrimRight(ReadBytes(report, static_cast<std::size_t>(width))) + "\r\n";
+    CloseDataFile(report);
+    return out;
+}
+
+void WriteReportText(const std::string& name) {
+    const std::string out = ReportTextBytes();
+    int text = OpenDataFile(name, "O");
     WriteBytes(text, out);
     CloseDataFile(text);
-    CloseDataFile(report);
 }
 
 } // namespace oak

@@ -66,12 +66,18 @@ void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& t
     if (index > 0) fields[index - 1].Text = text.substr(0, 40);
 }
 
-void PrintWithSettings() {
+// Calls print with the report file and the configuration's printer settings, as
+// PrintReport takes them.
+template <typename Print> auto WithPrinterSettings(Print print) {
     ManagerSettings& config = ManagerConfig();
-    PrintReport(ReportFileName, config.LinesPerPage, config.PrinterDevice,
-                ControlCodeBytes(config.PrinterCompressCodes),
-                ControlCodeBytes(config.PrinterNormalCodes),
-                ControlCodeBytes(config.PrinterEjectCodes));
+    return print(ReportFileName, config.LinesPerPage, config.PrinterDevice,
+                 ControlCodeBytes(config.PrinterCompressCodes),
+                 ControlCodeBytes(config.PrinterNormalCodes),
+                 ControlCodeBytes(config.PrinterEjectCodes));
+}
+
+void PrintWithSettings() {
+    WithPrinterSettings([](auto&&... settings) { PrintReport(settings...); });
 }
 
 } // namespace
@@ -90,6 +96,10 @@ std::string ControlCodeBytes(const std::string& text) {
         if (code >= 0 && code < 256) bytes += char(code);
     }
     return bytes;
+}
+
+std::string PrintReportQuietly() {
+    return WithPrinterSettings([](auto&&... settings) { return SendReportToPrinter(settings...); });
 }
 
 void ReportOutputDialog(const std::string& title, const std::string& fromDate,

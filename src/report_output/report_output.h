@@ -32,6 +32,18 @@ void PrintReport(const std::string& name, int& pageLength, const std::string& de
                  const std::string& condensed, const std::string& normal,
                  const std::string& pageBreak);
 
+// What PrintReport does without its box and warning: the job sent to the device
+// (defaults applied as there). Returns what went wrong with the printer, "" when the job
+// was handed over.
+std::string SendReportToPrinter(const std::string& name, int& pageLength,
+                                const std::string& device, const std::string& condensed,
+                                const std::string& normal, const std::string& pageBreak);
+
+// The output dialog's print, without a screen: the report file to the printer with the
+// configuration's device, page length and codes. Returns the printer's problem, "" when
+// the job was handed over.
+std::string PrintReportQuietly();
+
 // The bytes PrintReport sends for the report file name + ".RP" with the codes as
 // given (no defaults applied).
 std::string PrinterJobBytes(const std::string& name, int pageLength, const std::string& condensed,
@@ -41,6 +53,19 @@ std::string PrinterJobBytes(const std::string& name, int pageLength, const std::
 // the report there, each line without trailing blanks and ended by CR LF. An
 // existing file is overwritten only when the user agrees.
 void ExportReportText();
+
+// The text export of the report file: each line without trailing blanks, ended by
+// CR LF.
+std::string ReportTextBytes();
+// Writes the text export to name (a DOS path, created or emptied), as the export does
+// once the name is settled.
+void WriteReportText(const std::string& name);
+
+// True when name can be created or written. A name typed into a folder that does not
+// exist, or onto a file or disk that may not be written, would otherwise end the program
+// in the access layer or keep it retrying there. The probe takes no lock, so a file
+// another program holds open still passes and is left to the access layer's retry.
+bool CanCreateFile(const std::string& name);
 
 // The name typed for the export with blanks, ",", "/", ";", "?" and "*" removed.
 std::string CleanExportName(const std::string& typed);

@@ -47,6 +47,18 @@ std::string PrinterJobBytes(const std::string& name, int pageLength, const std::
     return job;
 }
 
+std::string SendReportToPrinter(const std::string& name, int& pageLength,
+                                const std::string& device, const std::string& condensed,
+                                const std::string& normal, const std::string& pageBreak) {
+    std::string target = WithoutBlanks(device);
+    if (target.empty()) target = "LPT1";
+    if (pageLength < 1) pageLength = DefaultPageLength;
+    const std::string job =
+        PrinterJobBytes(name, pageLength, OrDefault(condensed, DefaultCondensed),
+                        OrDefault(normal, DefaultNormal), OrDefault(pageBreak, DefaultPageBreak));
+    return SendPrintJob(target, job);
+}
+
 void PrintReport(const std::string& name, int& pageLength, const std::string& device,
                  const std::string& condensed, const std::string& normal,
                  const std::string& pageBreak) {
@@ -54,20 +66,13 @@ void PrintReport(const std::string& name, int& pageLength, const std::string& de
     WindowText(2, "Printing Report", 79);
     WindowText(3, name, 79);
 
-    std::string target = WithoutBlanks(device);
-    if (target.empty()) target = "LPT1";
-    if (pageLength < 1) pageLength = DefaultPageLength;
-
-    std::string job;
+    std::string problem;
     try {
-        job = PrinterJobBytes(name, pageLength, OrDefault(condensed, DefaultCondensed),
-                              OrDefault(normal, DefaultNormal),
-                              OrDefault(pageBreak, DefaultPageBreak));
+        problem = SendReportToPrinter(name, pageLength, device, condensed, normal, pageBreak);
     } catch (...) {
         CloseWindow();
         throw;
     }
-    std::string problem = SendPrintJob(target, job);
     CloseWindow();
     if (!problem.empty()) ShowWarning(problem.substr(0, WarningWidth));
 }

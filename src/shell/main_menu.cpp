@@ -8,6 +8,7 @@
 #include "report_output/report_output.h"
 #include "runtime/program_state.h"
 #include "shell/memory_status.h"
+#include "shell/table_listings.h"
 #include "shell/tip_of_day.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
@@ -37,6 +38,11 @@ CommandActions ProgramCommands() {
         RunSalesGroupsScreen(SalesGroupKind::Catering);
     };
     actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
+    actions.Listings[Command::MeatSales] = [] { return BuildSalesGroupsListing(SalesGroupKind::Meat); };
+    actions.Listings[Command::CateringSales] = [] {
+        return BuildSalesGroupsListing(SalesGroupKind::Catering);
+    };
+    actions.Listings[Command::MeatAndCheese] = BuildMandCListing;
     actions.Screens[Command::StartingCounts] = [] { RunCountsScreen(CountKind::Starting); };
     actions.Screens[Command::BakedCounts] = [] { RunEntryCountsScreen(EntryKind::Baked); };
     actions.Screens[Command::ThrowOutCounts] = [] { RunEntryCountsScreen(EntryKind::ThrownOut); };
