@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "report_output/report_writer.h"
@@ -10,6 +11,7 @@
 #include "storage/sequential_text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
+#include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 
 namespace oak {
@@ -66,18 +68,19 @@ void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& t
     if (index > 0) fields[index - 1].Text = text.substr(0, 40);
 }
 
-// Calls print with the report file and the configuration's printer settings, as
-// PrintReport takes them.
+// Calls print with the configuration's printer settings, as PrintReport takes them.
 template <typename Print> auto WithPrinterSettings(Print print) {
     ManagerSettings& config = ManagerConfig();
-    return print(ReportFileName, config.LinesPerPage, config.PrinterDevice,
+    return print(config.LinesPerPage, config.PrinterDevice,
                  ControlCodeBytes(config.PrinterCompressCodes),
                  ControlCodeBytes(config.PrinterNormalCodes),
                  ControlCodeBytes(config.PrinterEjectCodes));
 }
 
-void PrintWithSettings() {
-    WithPrinterSettings([](auto&&... settings) { PrintReport(settings...); });
+void PrintWithSettings(const ReportFileReader& report) {
+    WithPrinterSettings([&report](auto&&... settings) {
+        PrintReport(report, ReportFileName, settings...);
+    });
 }
 
 } // namespace
@@ -98,12 +101,39 @@ std::string ControlCodeBytes(const std::string& text) {
     return bytes;
 }
 
-std::string PrintReportQuietly() {
-    return WithPrinterSettings([](auto&&... settings) { return SendReportToPrinter(settings...); });
+std::string PrintReportQuietly(const ReportFileReader& report) {
+    return WithPrinterSettings(
+        [&report](auto&&... settings) { return SendReportToPrinter(report, settings...); });
+}
+
+bool BuildReport(const std::function<void()>& build) {
+    const int windows = WindowCount();
+    try {
+        build();
+        return true;
+    } catch (const ReportFileError& failure) {
+        ReportAbandon();
+        while (WindowCount() > windows)
+            CloseWindow();
+        ShowWarning2("The report was not built:", failure.Reason);
+        return false;
+    }
 }
 
 void ReportOutputDialog(const std::string& title, const std::string& fromDate,
                         const std::string& toDate) {
+    // The dialog's own copy of the report, taken once.
+    std::optional<ReportFileReader> copy;
+    const auto report = [&copy]() -> const ReportFileReader& {
+        if (!copy) {
+            const auto& finished = ReportWriter().Finished;
+            if (finished)
+                copy.emplace(*finished);
+            else
+                copy.emplace(ReportFileName);
+        }
+        return *copy;
+    };
     DialogHeader dialog;
     std::vector<DialogField> fields;
     LoadDialog("Reports.DLG", dialog, fields);
@@ -124,13 +154,13 @@ void ReportOutputDialog(const std::string& title, const std::string& fromDate,
         if (dialog.ExitCode == DialogExit::Changed) {
             switch (dialog.Result) {
             case ViewButtonId:
-                ViewReport(ReportFileName, ViewerFrameAttr, ViewerTextAttr);
+                ViewReport(report(), ViewerFrameAttr, ViewerTextAttr);
                 break;
             case PrintButtonId:
-                PrintWithSettings();
+                PrintWithSettings(report());
                 break;
             case ExportButtonId:
-                ExportReportText();
+                ExportReportText(report());
                 break;
             case LeaveButtonId:
                 leave = true;

@@ -10,6 +10,7 @@
 #include "platform/dos_files.h"
 #include "platform/no_screen_presenter.h"
 #include "report_output/report_output.h"
+#include "report_output/report_reader.h"
 #include "report_output/report_writer.h"
 #include "runtime/errors.h"
 #include "runtime/extended_memory.h"
@@ -19,6 +20,7 @@
 #include "shell/store_check.h"
 #include "storage/data_files.h"
 #include "storage/dates.h"
+#include "storage/store_files.h"
 #include "toolkit/standard_dialogs.h"
 
 namespace oak {
@@ -318,7 +320,7 @@ public:
                         << std::flush;
                 return false;
             },
-            [&err] { err << '\r' << std::string(60, ' ') << '\r' << std::flush; }};
+            [&err] { err << '\r' << std::string(60, ' ') << '\r' << std::flush; }, {}};
     }
     ~CommandLineNotices() {
         FatalScreen() = fatal_;
@@ -397,19 +399,28 @@ std::string ExportTarget(const CommandLine& line) {
     return std::filesystem::absolute(*line.Export).lexically_normal().string();
 }
 
+// The finished report as the output dialog takes it: the build's own copy.
+ReportFileReader FinishedReport() {
+    const auto& finished = ReportWriter().Finished;
+    return finished ? ReportFileReader(*finished) : ReportFileReader(ReportFileName);
+}
+
 void WriteOutputs(const CommandLine& line, const std::string& exportTarget, const Output& output) {
+    const ReportFileReader report = FinishedReport();
     if (line.Print) {
-        const std::string problem = PrintReportQuietly();
+        const std::string problem = PrintReportQuietly(report);
         if (!problem.empty()) throw Refusal{"not printed: " + problem, ExitStatus::StoreUnreadable};
     }
     if (exportTarget == "-") {
-        output.out << ReportTextBytes() << std::flush;
+        output.out << ReportTextBytes(report) << std::flush;
     } else if (!exportTarget.empty()) {
-        if (dos::SameFile(exportTarget, ReportFileName))
-            throw Refusal{"the report cannot be exported over the report file itself"};
+        if (dos::SameFile(exportTarget, ReportFileName) || IsStoreFileName(exportTarget))
+            throw Refusal{exportTarget + " is a store file: not exported"};
         if (!CanCreateFile(exportTarget))
             throw Refusal{"cannot create " + exportTarget, ExitStatus::StoreUnreadable};
-        WriteReportText(exportTarget);
+        const std::string problem = WriteReportText(report, exportTarget);
+        if (!problem.empty())
+            throw Refusal{exportTarget + " not saved: " + problem, ExitStatus::StoreUnreadable};
     }
 }
 
@@ -473,7 +484,14 @@ int RunStoreCommand(const CommandLine& line, const Output& output) {
     ReadStoreSettings();
     StartExtendedMemoryStore();
     if (line.Command == CommandKind::Check) return RunCheck(output);
-    if (BuildAskedReport(line, output)) WriteOutputs(line, exportTarget, output);
+    bool built = false;
+    try {
+        built = BuildAskedReport(line, output);
+    } catch (const ReportFileError& failure) {
+        ReportAbandon();
+        throw Refusal{"the report was not built: " + failure.Reason, ExitStatus::StoreUnreadable};
+    }
+    if (built) WriteOutputs(line, exportTarget, output);
     return ExitStatus::Done;
 }
 
