@@ -183,7 +183,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     while (!reader.Done()) {
         const std::string arg = reader.Next();
-        if (!arg.starts_with("--")) {
+        if (!arg.starts_with("-") || arg == "-") {
             words.push_back(arg);
             continue;
         }
