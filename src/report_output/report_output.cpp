@@ -71,16 +71,14 @@ void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& t
 // Calls print with the configuration's printer settings, as PrintReport takes them.
 template <typename Print> auto WithPrinterSettings(Print print) {
     ManagerSettings& config = ManagerConfig();
-    return print(config.LinesPerPage, config.PrinterDevice,
-                 ControlCodeBytes(config.PrinterCompressCodes),
-                 ControlCodeBytes(config.PrinterNormalCodes),
-                 ControlCodeBytes(config.PrinterEjectCodes));
+    return print(
+        config.LinesPerPage, config.PrinterDevice, ControlCodeBytes(config.PrinterCompressCodes),
+        ControlCodeBytes(config.PrinterNormalCodes), ControlCodeBytes(config.PrinterEjectCodes));
 }
 
 void PrintWithSettings(const ReportFileReader& report) {
-    WithPrinterSettings([&report](auto&&... settings) {
-        PrintReport(report, ReportFileName, settings...);
-    });
+    WithPrinterSettings(
+        [&report](auto&&... settings) { PrintReport(report, ReportFileName, settings...); });
 }
 
 } // namespace

@@ -88,7 +88,8 @@ void PrintReport(const ReportFileReader& report, const std::string& name, int& p
     std::string storeFile;
     const std::string target = JobTarget(device, pageLength, storeFile);
     if (!storeFile.empty()) {
-        ShowWarning2(("Printer " + storeFile).substr(0, WarningWidth), "is a store file: not printed");
+        ShowWarning2(("Printer " + storeFile).substr(0, WarningWidth),
+                     "is a store file: not printed");
         return;
     }
 

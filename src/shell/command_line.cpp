@@ -108,8 +108,9 @@ std::string ReadCommand(const std::vector<std::string>& words, CommandLine& line
     }
     if (words[0] != "report") return "unknown command \"" + words[0] + "\"";
     line.Command = CommandKind::Report;
-    if (words.size() < 2) return "report needs a kind: weekly, bread-usage, "
-                                 "unposted-bread-usage or listing";
+    if (words.size() < 2)
+        return "report needs a kind: weekly, bread-usage, "
+               "unposted-bread-usage or listing";
     const auto found = std::find_if(ReportCommands.begin(), ReportCommands.end(),
                                     [&](const ReportCommand& c) { return c.Name == words[1]; });
     if (found == ReportCommands.end()) return "unknown report \"" + words[1] + "\"";
@@ -117,8 +118,8 @@ std::string ReadCommand(const std::vector<std::string>& words, CommandLine& line
     const std::vector<std::string> rest(words.begin() + 2, words.end());
     if (static_cast<int>(rest.size()) != found->Arguments) {
         if (found->Kind == ReportKind::Listing) return "report listing needs one KIND";
-        return "report " + found->Name + (found->Arguments == 1 ? " needs one DATE"
-                                                                 : " needs FROM and TO");
+        return "report " + found->Name +
+               (found->Arguments == 1 ? " needs one DATE" : " needs FROM and TO");
     }
     if (found->Kind == ReportKind::Listing) {
         const auto& kinds = ListingKinds();
@@ -298,9 +299,8 @@ public:
                 std::size_t start = files.find('|');
                 while (start != std::string::npos) {
                     const std::size_t next = files.find('|', start + 1);
-                    err << files.substr(start + 1, next == std::string::npos
-                                                       ? std::string::npos
-                                                       : next - start - 1)
+                    err << files.substr(start + 1, next == std::string::npos ? std::string::npos
+                                                                             : next - start - 1)
                         << '\n';
                     start = next;
                 }
@@ -309,18 +309,20 @@ public:
             err.flush();
         };
         const bool terminal = output.progress;
-        LockRetryNotices() = LockRetryNotice{
-            [&err, terminal](std::int64_t tries, const std::string& name) {
-                if (terminal) {
-                    err << "\rLock Retry " << tries << ": " << name << std::flush;
-                    return true;
-                }
-                if (tries == SilentOpenRetries + 1)
-                    err << Me << "waiting for " << name << ", locked by another program\n"
-                        << std::flush;
-                return false;
-            },
-            [&err] { err << '\r' << std::string(60, ' ') << '\r' << std::flush; }, {}};
+        LockRetryNotices() =
+            LockRetryNotice{[&err, terminal](std::int64_t tries, const std::string& name) {
+                                if (terminal) {
+                                    err << "\rLock Retry " << tries << ": " << name << std::flush;
+                                    return true;
+                                }
+                                if (tries == SilentOpenRetries + 1)
+                                    err << Me << "waiting for " << name
+                                        << ", locked by another program\n"
+                                        << std::flush;
+                                return false;
+                            },
+                            [&err] { err << '\r' << std::string(60, ' ') << '\r' << std::flush; },
+                            {}};
     }
     ~CommandLineNotices() {
         FatalScreen() = fatal_;
@@ -380,7 +382,8 @@ private:
         }
         std::vector<std::string> nearest;
         for (int i : {before, after})
-            if (i > 0) nearest.push_back(ShownDate(DateOfFileName(Names[static_cast<std::size_t>(i)])));
+            if (i > 0)
+                nearest.push_back(ShownDate(DateOfFileName(Names[static_cast<std::size_t>(i)])));
         return message + "; the nearest " +
                (nearest.size() == 1 ? "is " + nearest[0]
                                     : "are " + nearest[0] + " and " + nearest[1]);
@@ -429,8 +432,9 @@ bool BuildAskedReport(const CommandLine& line, const Output& output) {
     const CommandActions actions = ProgramCommands();
     if (line.Report == ReportKind::Listing) {
         const auto& kinds = ListingKinds();
-        const auto kind = std::find_if(kinds.begin(), kinds.end(),
-                                       [&](const ListingKind& k) { return k.Name == line.Listing; });
+        const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const ListingKind& k) {
+            return k.Name == line.Listing;
+        });
         const auto listing = actions.Listings.find(kind->Command);
         if (listing == actions.Listings.end() || !listing->second)
             throw Refusal{NotAvailable("the " + kind->What + " listing")};
@@ -452,7 +456,8 @@ bool BuildAskedReport(const CommandLine& line, const Output& output) {
     }
     const bool unposted = line.Report == ReportKind::UnpostedBreadUsage;
     const auto& report = unposted ? actions.UnpostedBreadUsageReport : actions.BreadUsageReport;
-    const std::string what = unposted ? "the unposted bread usage report" : "the bread usage report";
+    const std::string what =
+        unposted ? "the unposted bread usage report" : "the bread usage report";
     if (!report) throw Refusal{NotAvailable(what)};
     ProgressLine busy(output, "Building " + what + "...");
     report(dates.Names, chosen[0], chosen[1]);

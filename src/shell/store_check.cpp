@@ -50,10 +50,10 @@ using RecordCheck = std::function<std::string(std::string_view record)>;
 
 // A file of fixed-size records and how the program reads it.
 struct RecordFile {
-    std::string Name;          // as the program opens it
-    std::size_t RecordSize;    // bytes of a record
-    std::size_t MostRead = 0;  // records the program reads, 0: all of them
-    RecordCheck Check = {};    // each record that is read
+    std::string Name;         // as the program opens it
+    std::size_t RecordSize;   // bytes of a record
+    std::size_t MostRead = 0; // records the program reads, 0: all of them
+    RecordCheck Check = {};   // each record that is read
 };
 
 class Checker {
@@ -85,10 +85,8 @@ public:
         const std::size_t whole = size / file.RecordSize;
         if (size % file.RecordSize != 0)
             Problem(file.Name, std::to_string(size) + " bytes, not a whole number of " +
-                                   std::to_string(file.RecordSize) +
-                                   "-byte records (the last " +
-                                   std::to_string(size % file.RecordSize) +
-                                   " bytes are not read)");
+                                   std::to_string(file.RecordSize) + "-byte records (the last " +
+                                   std::to_string(size % file.RecordSize) + " bytes are not read)");
         std::size_t read = whole;
         if (file.MostRead > 0 && whole > file.MostRead) {
             Problem(file.Name, std::to_string(whole) + " records, more than the " +
@@ -108,8 +106,7 @@ public:
                 else
                     ++more;
             }
-            if (more > 0)
-                Problem(file.Name, std::to_string(more) + " more records with problems");
+            if (more > 0) Problem(file.Name, std::to_string(more) + " more records with problems");
         }
         return records;
     }
@@ -117,12 +114,11 @@ public:
 
 std::string OutOfRange(const std::string& what, long value, long lowest, long highest) {
     if (value >= lowest && value <= highest) return "";
-    return what + " " + std::to_string(value) + " is outside " + std::to_string(lowest) +
-           " to " + std::to_string(highest);
+    return what + " " + std::to_string(value) + " is outside " + std::to_string(lowest) + " to " +
+           std::to_string(highest);
 }
 
-RecordCheck Int16InRange(const std::string& what, int lowest, int highest,
-                         std::size_t offset = 0) {
+RecordCheck Int16InRange(const std::string& what, int lowest, int highest, std::size_t offset = 0) {
     return [=](std::string_view record) {
         return OutOfRange(what, GetInt16(record, offset), lowest, highest);
     };
@@ -146,12 +142,12 @@ void CheckBreadTables(Checker& check) {
     check.Records({BreadDir + BreadTypesFile, BreadNameWidth, BreadTypeCount});
     for (int bread = 1; bread <= BreadTypeCount; ++bread)
         check.Records({BreadRecipeDir + (bread < 10 ? "0" : "") + std::to_string(bread) + ".RCP",
-                       PluRecordSize,
-                       PluRecordsRead, Int16InRange("PLU", LowestPlu, HighestPlu)});
+                       PluRecordSize, PluRecordsRead, Int16InRange("PLU", LowestPlu, HighestPlu)});
 }
 
 void CheckPluTables(Checker& check) {
-    check.Records({ProductFileName, ProductRecordSize, 0, Int16InRange("PLU", LowestPlu, HighestPlu)});
+    check.Records(
+        {ProductFileName, ProductRecordSize, 0, Int16InRange("PLU", LowestPlu, HighestPlu)});
     for (const std::string& file : PluQuantityFiles)
         check.Records({DataDir + file, PluRecordSize, PluRecordsRead,
                        Int16InRange("PLU", LowestPlu, HighestPlu)});
@@ -161,8 +157,8 @@ void CheckPluTables(Checker& check) {
 
 void CheckGroupsAndItems(Checker& check) {
     for (SalesGroupKind kind : {SalesGroupKind::Meat, SalesGroupKind::Catering})
-        check.Records({DataDir + SalesGroupKindOf(kind).File, NumberRecordSize,
-                       SalesGroupLimit, Int16InRange("group", 0, MaxGroupNumber)});
+        check.Records({DataDir + SalesGroupKindOf(kind).File, NumberRecordSize, SalesGroupLimit,
+                       Int16InRange("group", 0, MaxGroupNumber)});
 
     std::set<std::string> items;
     const std::optional<std::string> inventory = check.Records(
@@ -197,11 +193,12 @@ void CheckCashWork(Checker& check) {
         check.Records({CashWorkPath(kind), CashRecordSize, MaxCashEntries,
                        [](std::string_view record) -> std::string {
                            const std::string date(record.substr(0, 6));
-                           if (!NameDate(date))
-                               return "date \"" + date + "\" is not six digits";
+                           if (!NameDate(date)) return "date \"" + date + "\" is not six digits";
                            if (IsValidDate(DateOfFileName(date))) return "";
-                           return "dated " + date + ", a day that does not exist (it would be "
-                                  "posted to " + ReportsDir + date + ".JOU)";
+                           return "dated " + date +
+                                  ", a day that does not exist (it would be "
+                                  "posted to " +
+                                  ReportsDir + date + ".JOU)";
                        }});
         if (FileExists(CashPostingMarkerPath(kind)))
             check.Note(CashPostingMarkerPath(kind),
@@ -214,11 +211,10 @@ void CheckPostedCounts(Checker& check) {
     for (const std::string& name : FindFileNames(BreadDir + "??????.BRD")) {
         const std::string file = BreadDir + name;
         if (!NamesRealDay(name)) check.Problem(file, "its date name is not a real day");
-        check.Records({file, PostedCountRecordSize, PostedCountsRead,
-                       [](std::string_view record) {
+        check.Records({file, PostedCountRecordSize, PostedCountsRead, [](std::string_view record) {
                            const PostedCountRecord count = DecodePostedCount(record, 0);
-                           std::string problem =
-                               OutOfRange("count kind", count.Kind, LowestCountKind, HighestCountKind);
+                           std::string problem = OutOfRange("count kind", count.Kind,
+                                                            LowestCountKind, HighestCountKind);
                            if (problem.empty())
                                problem = OutOfRange("bread", count.Bread, 1, BreadTypeCount);
                            return problem;

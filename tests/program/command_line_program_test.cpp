@@ -106,8 +106,8 @@ TEST_F(CommandLineProgramTest, WeeklyRecapGivesTheMenusReportFileAndExport) {
     EXPECT_EQ(store.Read("CLI.TXT"), menuExport);
 
     // The long form of the date, to the standard output.
-    const std::string longDate = "20" + weekEnd.substr(0, 2) + "-" + weekEnd.substr(2, 2) + "-" +
-                                 weekEnd.substr(4, 2);
+    const std::string longDate =
+        "20" + weekEnd.substr(0, 2) + "-" + weekEnd.substr(2, 2) + "-" + weekEnd.substr(4, 2);
     EXPECT_EQ(RunCli({"report", "weekly", longDate, "--now", Now}, out), ExitStatus::Done);
     EXPECT_EQ(out, menuExport);
 }

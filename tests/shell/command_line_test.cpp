@@ -35,23 +35,62 @@ TEST(ParseCommandLine, GoodArgumentsMakeTheirCommand) {
         bool print;
         bool now;
     } cases[] = {
-        {{"report", "weekly", "261221"}, CommandKind::Report, ReportKind::Weekly, {261221}, "", "",
-         "", false, false},
-        {{"report", "weekly", "2026-12-21", "--export", "-"}, CommandKind::Report,
-         ReportKind::Weekly, {261221}, "", "", "-", false, false},
+        {{"report", "weekly", "261221"},
+         CommandKind::Report,
+         ReportKind::Weekly,
+         {261221},
+         "",
+         "",
+         "",
+         false,
+         false},
+        {{"report", "weekly", "2026-12-21", "--export", "-"},
+         CommandKind::Report,
+         ReportKind::Weekly,
+         {261221},
+         "",
+         "",
+         "-",
+         false,
+         false},
         {{"--store", "/srv/a", "report", "bread-usage", "261221", "1999-01-31"},
-         CommandKind::Report, ReportKind::BreadUsage, {261221, 990131}, "", "/srv/a", "", false,
+         CommandKind::Report,
+         ReportKind::BreadUsage,
+         {261221, 990131},
+         "",
+         "/srv/a",
+         "",
+         false,
          false},
         {{"report", "unposted-bread-usage", "000101", "791231", "--print", "--export=w.txt"},
-         CommandKind::Report, ReportKind::UnpostedBreadUsage, {101, 791231}, "", "", "w.txt", true,
+         CommandKind::Report,
+         ReportKind::UnpostedBreadUsage,
+         {101, 791231},
+         "",
+         "",
+         "w.txt",
+         true,
          false},
         {{"report", "listing", "meat-and-cheese", "--now", "2026-12-22 09:30"},
-         CommandKind::Report, ReportKind::Listing, {}, "meat-and-cheese", "", "", false, true},
-        {{"--store=x", "check"}, CommandKind::Check, ReportKind::Weekly, {}, "", "x", "", false,
+         CommandKind::Report,
+         ReportKind::Listing,
+         {},
+         "meat-and-cheese",
+         "",
+         "",
+         false,
+         true},
+        {{"--store=x", "check"},
+         CommandKind::Check,
+         ReportKind::Weekly,
+         {},
+         "",
+         "x",
+         "",
+         false,
          false},
         {{"--version"}, CommandKind::Version, ReportKind::Weekly, {}, "", "", "", false, false},
-        {{"check", "--help"}, CommandKind::Help, ReportKind::Weekly, {}, "", "", "",
-         false, false},
+        {{"check", "--help"}, CommandKind::Help, ReportKind::Weekly, {}, "", "", "", false, false},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -120,10 +159,21 @@ TEST(ParseCommandLine, BadArgumentsAreRefusedWithTheReason) {
 
 TEST(TypedDate, BothFormsNameTheSameDayWithTheCenturyRule) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"261221", 261221},     {"2026-12-21", 261221}, {"000229", 229},   {"2000-02-29", 229},
-        {"1980-01-01", 800101}, {"2079-12-31", 791231}, {"990131", 990131}, {"1900-02-29", -1},
-        {"1979-12-31", -1},     {"260229", -1},         {"2026-1-21", -1},  {"26-12-21", -1},
-        {"", -1},               {"abcdef", -1},         {"2026/12/21", -1},
+        {"261221", 261221},
+        {"2026-12-21", 261221},
+        {"000229", 229},
+        {"2000-02-29", 229},
+        {"1980-01-01", 800101},
+        {"2079-12-31", 791231},
+        {"990131", 990131},
+        {"1900-02-29", -1},
+        {"1979-12-31", -1},
+        {"260229", -1},
+        {"2026-1-21", -1},
+        {"26-12-21", -1},
+        {"", -1},
+        {"abcdef", -1},
+        {"2026/12/21", -1},
     };
     for (const auto& [text, date] : cases)
         EXPECT_EQ(TypedDate(text), date) << text;
@@ -207,7 +257,7 @@ TEST_F(CommandLineRunTest, StoreOptionRunsInThatFolderAndExportsBesideTheCaller)
     const std::filesystem::path storePath = store.Path();
     TempStore elsewhere(false);
     const CliRun run = RunCli({"--store", storePath.string(), "report", "listing", "meat-groups",
-                            "--now", Now, "--export", "here.txt"});
+                               "--now", Now, "--export", "here.txt"});
     EXPECT_EQ(run.status, ExitStatus::Done) << run.err;
     EXPECT_EQ(elsewhere.Read("here.txt"), test::ExportedText(MeatGroupsListing()));
     EXPECT_FALSE(std::filesystem::exists(storePath / "here.txt"));

@@ -76,19 +76,22 @@ TEST_F(StoreCheckTest, DemoStoreChecksCleanAndNothingIsWritten) {
 TEST_F(StoreCheckTest, EachDamagedFileIsNamedWithItsProblem) {
     const std::string journal = "REPORTS/" + lastDay + ".JOU";
     struct Case {
-        std::string file;         // relative, '/' between components
+        std::string file; // relative, '/' between components
         std::function<std::string(const std::string& bytes)> damage; // the new bytes
-        std::string named;        // the file as the check names it
+        std::string named; // the file as the check names it
         std::string problem;
     } cases[] = {
         {"BREAD/Breads.DAT", [](const std::string& b) { return b + "x"; }, "BREAD\\Breads.DAT",
          "401 bytes, not a whole number of 20-byte records (the last 1 bytes are not read)"},
         {"BREAD/RECIPE/03.RCP",
-         [](const std::string&) { return fixtures::PluQuantityBytes({{12, 50}, {2500, 100}}); },
+         [](const std::string&) {
+             return fixtures::PluQuantityBytes({{12, 50}, {2500, 100}});
+         },
          "BREAD\\RECIPE\\03.RCP", "BREAD\\RECIPE\\03.RCP: record 2: PLU 2500 is outside 1 to 1999"},
         {journal, [](const std::string& b) { return b.substr(0, b.size() - 7); },
          "REPORTS\\" + lastDay + ".JOU", "not a whole number of 14-byte records"},
-        {"DATA/MGroups.DAT", [](const std::string& b) { return b + fixtures::Int16ListBytes({150}); },
+        {"DATA/MGroups.DAT",
+         [](const std::string& b) { return b + fixtures::Int16ListBytes({150}); },
          "DATA\\MGroups.DAT", "group 150 is outside 0 to 100"},
         {"DATA/CaterPLU.DAT",
          [](const std::string&) {
@@ -99,7 +102,8 @@ TEST_F(StoreCheckTest, EachDamagedFileIsNamedWithItsProblem) {
          "DATA\\SubPLUs.DAT", "PLU 0 is outside 1 to 1999"},
         {"Product.DAT", [](const std::string& b) { return b + std::string(10, ' '); },
          "Product.DAT", "not a whole number of 66-byte records"},
-        {"DATA/MandC.DAT", [](const std::string& b) { return b + fixtures::Int16ListBytes({9999}); },
+        {"DATA/MandC.DAT",
+         [](const std::string& b) { return b + fixtures::Int16ListBytes({9999}); },
          "DATA\\MandC.DAT", "item 9999 is not in INV\\InvItems.DAT"},
         {"INV/InvItems.DAT", [](const std::string& b) { return b + std::string(51, '\0'); },
          "INV\\InvItems.DAT", "not a whole number of 52-byte records"},
@@ -111,11 +115,14 @@ TEST_F(StoreCheckTest, EachDamagedFileIsNamedWithItsProblem) {
         {"BREAD/Baked.~MP", [](const std::string& b) { return b + "\x01"; }, "BREAD\\Baked.~MP",
          "not a whole number of 6-byte records"},
         {"DATA/Deposit.~MP",
-         [](const std::string& b) { return b + fixtures::CashEntryBytes({{"260230", 100}}); },
+         [](const std::string& b) {
+             return b + fixtures::CashEntryBytes({{"260230", 100}});
+         },
          "DATA\\Deposit.~MP", "dated 260230, a day that does not exist"},
         {"DATA/PayOut.~MP", [](const std::string& b) { return b + "26x2011234"; },
          "DATA\\PayOut.~MP", "date \"26x201\" is not six digits"},
-        {"BREAD/" + lastDay + ".BRD", [](const std::string& b) { return b + "\x06" + std::string(6, '\0'); },
+        {"BREAD/" + lastDay + ".BRD",
+         [](const std::string& b) { return b + "\x06" + std::string(6, '\0'); },
          "BREAD\\" + lastDay + ".BRD", "count kind 6 is outside 1 to 5"},
         {"REPORTS/" + lastDay + ".TIM", [](const std::string& b) { return b + "xyz"; },
          "REPORTS\\" + lastDay + ".TIM", "not a whole number of 8-byte records"},
@@ -144,10 +151,9 @@ TEST_F(StoreCheckTest, JournalsOfDaysThatDoNotExistAndTheirCashAreProblems) {
     fixtures::Journal journal;
     journal.WholeTicket({{12, 500, 1}});
     fixtures::WriteJournal(store.Path(), "261131", journal);
-    store.Write("REPORTS/261131.JOU",
-                store.Read("REPORTS/261131.JOU") +
-                    fixtures::JournalRowBytes({5003, 1000, 0, 3, 0}) +
-                    fixtures::JournalRowBytes({5003, -250, 0, 2, 0}));
+    store.Write("REPORTS/261131.JOU", store.Read("REPORTS/261131.JOU") +
+                                          fixtures::JournalRowBytes({5003, 1000, 0, 3, 0}) +
+                                          fixtures::JournalRowBytes({5003, -250, 0, 2, 0}));
     const std::vector<StoreFinding> findings = CheckStore();
     std::vector<std::string> texts;
     for (const StoreFinding& f : findings)
@@ -167,8 +173,9 @@ TEST_F(StoreCheckTest, NotesDoNotMakeTheStoreFaulty) {
     EXPECT_EQ(run.out,
               "BREAD\\CntPost.JNL: note: a count posting was cut short; the screen program "
               "finishes it when it next starts\n"
-              "REPORTS\\" + lastDay + ".JOU: note: no posted counts for this journal day (BREAD\\" +
-                  lastDay + ".BRD)\n");
+              "REPORTS\\" +
+                  lastDay + ".JOU: note: no posted counts for this journal day (BREAD\\" + lastDay +
+                  ".BRD)\n");
 }
 
 TEST_F(StoreCheckTest, ABadlyDamagedFileIsNamedWithoutALineForEveryRecord) {
