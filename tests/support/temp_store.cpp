@@ -88,6 +88,7 @@ void TempStore::Remove(const std::string& relative) const {
 }
 
 void TempStore::ResetProgramState() {
+    dos::LookupCounters().Reset();
     Journals().Reset();
     BreadDayFile().Reset();
     DataFiles().Reset();
