@@ -363,11 +363,10 @@ namespace {
 }
 } // namespace
 
-std::string Read(int handle, std::size_t count) {
-    std::string bytes(count, '\0');
+std::size_t ReadInto(int handle, char* data, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(handle, bytes.data() + done, count - done);
+        const ssize_t n = ::read(handle, data + done, count - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             ThrowIo("read");
@@ -375,7 +374,12 @@ std::string Read(int handle, std::size_t count) {
         if (n == 0) break;
         done += std::size_t(n);
     }
-    bytes.resize(done);
+    return done;
+}
+
+std::string Read(int handle, std::size_t count) {
+    std::string bytes(count, '\0');
+    bytes.resize(ReadInto(handle, bytes.data(), count));
     return bytes;
 }
 

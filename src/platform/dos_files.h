@@ -81,6 +81,8 @@ void Close(int handle);
 
 // Reads up to count bytes (fewer at the end of the file).
 std::string Read(int handle, std::size_t count);
+// Reads up to count bytes into data; returns how many (fewer only at the end of the file).
+std::size_t ReadInto(int handle, char* data, std::size_t count);
 // Writes bytes at the current position; zero bytes cut the file off there.
 void Write(int handle, const std::string& bytes);
 void Seek(int handle, std::int64_t position);

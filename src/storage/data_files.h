@@ -29,7 +29,9 @@ std::string PadRight(const std::string& s, int n);
 
 // Byte access to a file opened through this layer.
 std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
-void WriteBytes(int fileNo, std::string_view bytes);  // empty: cut the file here
+// Reads up to count bytes into data, returns how many (fewer at end of file).
+std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count);
+void WriteBytes(int fileNo, std::string_view bytes); // empty: cut the file here
 void SeekFile(int fileNo, std::int64_t position);
 std::int64_t FilePosition(int fileNo);
 std::int64_t FileLength(int fileNo);
