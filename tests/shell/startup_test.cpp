@@ -53,8 +53,7 @@ ProgramRun RunWholeProgram(HeadlessScreen& screen) {
     ProgramRun run;
     run.status = RunProgram();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-    if (!waits.empty()) run.fatalScreen = waits.back();
+    run.fatalScreen = screen.Presenter().ScreenAtLastKeyWait();
     run.terminalResets = screen.Presenter().Shutdowns();
     return run;
 }
@@ -233,7 +232,8 @@ TEST(Startup, AResourceFileWithAWrongHeaderEndsStartUpBeforeTheTitleScreen) {
     HeadlessScreen screen;
     screen.Press(Key::Enter);
     EXPECT_THROW(OpenResourcesAndShowTitle(), ProgramEnd);
-    const std::string shown = screen.Presenter().ScreensAtKeyWaits().back();
+    ASSERT_GT(screen.Presenter().KeyWaits(), 0);
+    const std::string shown = screen.Presenter().ScreenAtLastKeyWait();
     EXPECT_TRUE(Shows(shown, "Missing Resource File: " + resource.Path())) << shown;
     EXPECT_EQ(WindowCount(), 0) << "the title screen was drawn before the check";
     EXPECT_EQ(Resources().ResourceFileName, "");

@@ -29,8 +29,7 @@ std::string FatalScreenOf(HeadlessScreen& screen, const std::function<void()>& b
     } catch (const ProgramEnd&) {
     }
     EXPECT_EQ(screen.KeysLeft(), 0u) << "the fatal block did not wait for a key";
-    const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-    return waits.empty() ? std::string() : waits.back();
+    return screen.Presenter().ScreenAtLastKeyWait();
 }
 
 std::vector<std::string> Lines(const std::string& screenText) {

@@ -21,9 +21,12 @@
 // EXPECT_THROW(..., oak::ScriptExhausted) or RunUntilScriptEnds(...).
 // ScreenLine/ScreenText/AttrAt read the video memory (what the next flush shows);
 // Presenter() gives the headless presenter itself (what was last shown, bytes
-// sent, bells, tones, the screen at every key wait). ResetScreen, the program's
-// last step, blanks the video memory: after a whole run, read what was shown
-// from Presenter().ScreensAtKeyWaits() or Presenter().ShownLine(row).
+// sent, bells, tones, the screen at the last key wait and the number of waits).
+// ResetScreen, the program's last step, blanks the video memory: after a whole
+// run, read what was shown from Presenter().ScreenAtLastKeyWait() or
+// Presenter().ShownLine(row). Only the current screen and the last key wait's
+// are kept; a test that reads the screen of every key wait first calls
+// Presenter().KeepScreensAtKeyWaits(), then Presenter().ScreensAtKeyWaits().
 // Constructing a HeadlessScreen resets the screen, the window stack and the
 // keyboard state and installs a fresh headless presenter; destroying it
 // removes the presenter again.

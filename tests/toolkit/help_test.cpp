@@ -59,6 +59,7 @@ protected:
     void SetUp() override {
         Dialogs().Reset();
         ListFields().Reset();
+        screen.Presenter().KeepScreensAtKeyWaits();
         ASSERT_TRUE(test::OpenTestResources(test::ToolkitSources, TestHelpSource()));
         LoadHelpResource("Oakleaf.HLP", "Oakleaf Help");
         LoadDialog("Do-Help.DLG", dialog, fields);
