@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "shell/extended_memory.h"
+#include "runtime/extended_memory.h"
 #include "storage/data_files.h"
 #include "storage/sequential_text.h"
 #include "support/temp_store.h"

@@ -17,10 +17,6 @@ Presenter& ActivePresenter() {
     return *Active();
 }
 
-bool PresenterStarted() {
-    return Active() != nullptr;
-}
-
 void InstallPresenter(std::unique_ptr<Presenter> presenter) {
     ShutdownPresenter();
     Active() = std::move(presenter);

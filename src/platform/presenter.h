@@ -53,7 +53,6 @@ public:
 // The presenter in use. When none is installed, the terminal presenter is
 // started here, on the first flush or key wait.
 Presenter& ActivePresenter();
-bool PresenterStarted();
 // Replaces the active presenter (tests install the headless one); the
 // previous one is shut down.
 void InstallPresenter(std::unique_ptr<Presenter> presenter);

@@ -1,7 +1,9 @@
 #include "pos/posted_counts_reader.h"
 
+#include "runtime/directory_names.h"
+#include "runtime/program_state.h"
+#include "storage/chunked_file.h"
 #include "storage/data_files.h"
-#include "storage/directory_names.h"
 
 namespace oak {
 
@@ -16,8 +18,7 @@ PostedCountRecord DecodePostedCount(std::string_view chunk, std::size_t index) {
 }
 
 BreadDayFileState& BreadDayFile() {
-    static BreadDayFileState state;
-    return state;
+    return ProgramState<BreadDayFileState>();
 }
 
 void OpenBreadDay(const std::string& name) {

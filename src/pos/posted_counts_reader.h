@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pos/chunked_file.h"
+#include "storage/chunked_file.h"
 
 namespace oak {
 

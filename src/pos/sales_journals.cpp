@@ -1,7 +1,9 @@
 #include "pos/sales_journals.h"
 
+#include "runtime/directory_names.h"
+#include "runtime/program_state.h"
+#include "storage/chunked_file.h"
 #include "storage/data_files.h"
-#include "storage/directory_names.h"
 #include "storage/number_pictures.h"
 
 namespace oak {
@@ -45,8 +47,7 @@ std::string JournalName(std::int32_t dateNumber) {
 }
 
 JournalState& Journals() {
-    static JournalState state;
-    return state;
+    return ProgramState<JournalState>();
 }
 
 void OpenJournal(const std::string& name) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pos/chunked_file.h"
+#include "storage/chunked_file.h"
 
 namespace oak {
 

@@ -1,6 +1,6 @@
 #include "shell/config.h"
 
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "storage/data_files.h"
 #include "storage/sequential_text.h"
 
@@ -11,7 +11,6 @@ namespace {
 constexpr int DataVersionKey = 8;
 constexpr int WrongVersionFatal = 6;
 constexpr int MessageFatal = 255;
-constexpr int LinesPerPageWhenUnset = 50;
 
 // Reads every (key, value) record of a configuration file and hands it to store.
 template <typename Store> void ReadSettingsFile(const std::string& name, Store store) {
@@ -30,11 +29,6 @@ std::string WithoutTrailingBackslash(const std::string& dir) {
 }
 
 } // namespace
-
-ConfigState& Config() {
-    static ConfigState state;
-    return state;
-}
 
 bool DataVersionAccepted(const std::string& version) {
     if (!version.empty() && version[0] >= '2' && version[0] <= '5') return false;
@@ -103,26 +97,6 @@ void LoadManagerConfig() {
             break;
         }
     });
-}
-
-std::string ControlCodeBytes(const std::string& text) {
-    std::string list;
-    for (char c : text) {
-        if (c != ' ') list += c;
-    }
-    std::string bytes;
-    while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        const std::string item = list.substr(0, comma);
-        list = comma == std::string::npos ? std::string() : list.substr(comma + 1);
-        const std::int32_t code = RoundedValue(item);
-        if (code >= 0 && code < 256) bytes += char(code);
-    }
-    return bytes;
-}
-
-int PrintedLinesPerPage(const ManagerSettings& settings) {
-    return settings.LinesPerPage < 1 ? LinesPerPageWhenUnset : settings.LinesPerPage;
 }
 
 } // namespace oak

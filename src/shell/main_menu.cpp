@@ -1,7 +1,8 @@
 #include "shell/main_menu.h"
 
 #include "platform/process.h"
-#include "reports/report_output.h"
+#include "report_output/report_output.h"
+#include "runtime/program_state.h"
 #include "shell/memory_status.h"
 #include "shell/tip_of_day.h"
 #include "storage/number_pictures.h"
@@ -26,8 +27,7 @@ CommandActions ProgramCommands() {
 }
 
 MainMenuState& MainMenu() {
-    static MainMenuState state;
-    return state;
+    return ProgramState<MainMenuState>();
 }
 
 const std::string& MenuKeys() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/process.h"
-#include "shell/extended_memory.h"
+#include "runtime/extended_memory.h"
 #include "storage/number_pictures.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"

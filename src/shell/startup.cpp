@@ -7,9 +7,11 @@
 
 #include "platform/dos_files.h"
 #include "platform/process.h"
+#include "runtime/errors.h"
+#include "runtime/extended_memory.h"
+#include "runtime/program_names.h"
 #include "shell/config.h"
-#include "shell/extended_memory.h"
-#include "shell/fatal_error.h"
+#include "shell/fatal_screen.h"
 #include "shell/main_menu.h"
 #include "storage/data_files.h"
 #include "toolkit/resource_file.h"
@@ -31,9 +33,11 @@ void SetIdentity() {
     Config().Reset();
 }
 
-// Step 2: exceptions are the run-time errors; RunProgram catches them all and ends in
-// Shutdown. One that escapes where nothing can catch it still gives the terminal back.
+// Step 2: the fatal block and the lock-retry window are installed; exceptions are the run-time
+// errors; RunProgram catches them all and ends in Shutdown. One that escapes where nothing can
+// catch it still gives the terminal back.
 void InstallErrorTrap() {
+    InstallShellNotices();
     std::set_terminate([] {
         try {
             ResetScreen();

@@ -4,15 +4,13 @@
 
 #include "platform/clock.h"
 #include "platform/dos_files.h"
-#include "shell/fatal_error.h"
-#include "toolkit/screen.h"
+#include "runtime/errors.h"
+#include "runtime/program_state.h"
+#include "runtime/safe_divide.h"
 
 namespace oak {
 
 namespace {
-
-constexpr int RetryWindowRow = 11, RetryWindowCol = 20, RetryWindowHeight = 3,
-              RetryWindowWidth = 40, RetryWindowStyle = 2, RetryWindowAttr = 0x4F;
 
 std::string NumberIn2Columns(int fileNo) {
     std::string text = std::to_string(fileNo);
@@ -56,29 +54,23 @@ int LowestFreeFileNumber() {
     return fileNo;
 }
 
-// Waits one retry step; from the seventh try on the "Lock Retry" window shows meanwhile.
-// A full window stack gets no window (closing one would take another screen's).
+// Waits one retry step; from the seventh try on the lock-retry notice shows meanwhile.
 void WaitForRetry(std::int64_t tries, const std::string& name) {
-    bool windowOpen = false;
-    if (tries > SilentOpenRetries) {
-        const int windowsBefore = WindowCount();
-        OpenWindow(RetryWindowRow, RetryWindowCol, RetryWindowHeight, RetryWindowWidth,
-                   RetryWindowStyle, RetryWindowAttr, true);
-        windowOpen = WindowCount() > windowsBefore;
-        if (windowOpen) {
-            WindowText(1, "Lock Retry " + std::to_string(tries) + ": " + name, RetryWindowAttr);
-        }
-        RefreshScreen();
-    }
+    const LockRetryNotice& notice = LockRetryNotices();
+    const bool shown = tries > SilentOpenRetries && notice.Show && notice.Show(tries, name);
     SystemClock().Sleep(OpenRetryWaitMs);
-    if (windowOpen) CloseWindow();
+    if (shown && notice.Hide) notice.Hide();
 }
 
 } // namespace
 
+LockRetryNotice& LockRetryNotices() {
+    static LockRetryNotice notice;
+    return notice;
+}
+
 DataFileState& DataFiles() {
-    static DataFileState state;
-    return state;
+    return ProgramState<DataFileState>();
 }
 
 void DataFileState::Reset() {
@@ -193,6 +185,14 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     const int fileNo = OpenDataFile(name, "BR");
     std::string bytes = ReadBytes(fileNo, maxBytes);
     CloseDataFile(fileNo);
+    return bytes;
+}
+
+std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
+                             std::size_t maxRecords) {
+    if (recordSize == 0 || maxRecords == 0) return std::string();
+    std::string bytes = ReadWholeTable(name, recordSize * maxRecords);
+    if (auto fragment = Remainder(bytes.size(), recordSize)) bytes.resize(bytes.size() - *fragment);
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ const std::string& OpenFileList();
 // Whole-table conventions of every binary table of the store.
 // Reads up to maxBytes of name ("" when the file does not exist).
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes);
+// Reads up to maxRecords whole records of recordSize bytes. Only a damaged file
+// ends in part of a record; that fragment is dropped, as the chunked reader does,
+// so it never comes back as a record that is then saved.
+std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
+                             std::size_t maxRecords);
 // Rewrites name with bytes and cuts it off after them.
 void WriteWholeTable(const std::string& name, std::string_view bytes);
 
@@ -52,6 +58,15 @@ bool IsRetryableOpenError(int number);
 // Silent tries before the "Lock Retry" window shows, and the wait between tries.
 constexpr int SilentOpenRetries = 6;
 constexpr int OpenRetryWaitMs = 800;
+
+// How a wait for a lock is shown to the user: from the seventh try on, Show is told
+// "retry N on name" before each wait (true when it showed something) and Hide after
+// it. The shell installs a window; without one the waits are silent.
+struct LockRetryNotice {
+    std::function<bool(std::int64_t tries, const std::string& name)> Show;
+    std::function<void()> Hide;
+};
+LockRetryNotice& LockRetryNotices();
 
 // Names (as spelled on disk) of the ordinary files a search for pattern finds, sorted.
 std::vector<std::string> FindFileNames(const std::string& pattern);

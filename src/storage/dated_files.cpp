@@ -1,7 +1,7 @@
 #include "storage/dated_files.h"
 
+#include "runtime/directory_names.h"
 #include "storage/dates.h"
-#include "storage/directory_names.h"
 
 namespace oak {
 

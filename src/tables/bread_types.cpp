@@ -1,6 +1,7 @@
 #include "tables/bread_types.h"
 
-#include "shell/config.h"
+#include "runtime/directory_names.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
 #include "toolkit/dialogs.h"
@@ -24,8 +25,7 @@ std::string BreadTypesPath() {
 } // namespace
 
 BreadTypesState& BreadTypesData() {
-    static BreadTypesState state;
-    return state;
+    return ProgramState<BreadTypesState>();
 }
 
 std::string BreadName(const std::string& line) {
@@ -33,13 +33,7 @@ std::string BreadName(const std::string& line) {
 }
 
 int BreadNumber(const std::string& line) {
-    const std::string digits = NumberColumn.Trimmed(line);
-    int number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        number = number * 10 + (c - '0');
-    }
-    return number;
+    return NumberColumn.Number(line);
 }
 
 bool BreadInUse(const std::string& line) {
@@ -49,7 +43,7 @@ bool BreadInUse(const std::string& line) {
 std::string BreadTypeLine(const std::string& name, int number) {
     std::string line(BreadLineWidth, ' ');
     NameColumn.Put(line, name);
-    NumberColumn.PutRight(line, FormatPicture(number, Pictures::D2));
+    NumberColumn.PutNumber(line, number, Pictures::D2);
     return line;
 }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
-#include "reports/report_output.h"
-#include "reports/report_writer.h"
-#include "shell/config.h"
+#include "report_output/report_output.h"
+#include "report_output/report_writer.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
+#include "storage/number_pictures.h"
+#include "storage/sequential_text.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/list_fields.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 
@@ -61,19 +64,69 @@ void LineColumn::PutRight(std::string& line, const std::string& text) const {
     Put(line, cut);
 }
 
-void LoadFixedRecords(const std::string& file, std::size_t recordSize, int maxRecords,
-                      const std::function<std::string(std::string_view record)>& toLine,
-                      TableLines& table) {
-    table.Clear(maxRecords);
-    if (recordSize == 0 || maxRecords <= 0) return;
+double LineColumn::Value(const std::string& line) const {
+    return NumericValue(Text(line));
+}
+
+std::int32_t LineColumn::Number(const std::string& line) const {
+    return RoundedValue(Text(line));
+}
+
+std::int32_t LineColumn::Hundredths(const std::string& line) const {
+    return TextHundredths(Text(line));
+}
+
+bool LineColumn::PutNumber(std::string& line, std::int64_t value, std::string_view picture) const {
+    const std::string text = FormatPicture(static_cast<double>(value), picture);
+    PutRight(line, text);
+    return text.size() <= static_cast<std::size_t>(Width) && text.find('%') == std::string::npos;
+}
+
+bool LineColumn::PutHundredths(std::string& line, std::int64_t hundredths,
+                               std::string_view picture) const {
+    const std::string text = FormatHundredths(hundredths, picture);
+    PutRight(line, text);
+    return text.size() <= static_cast<std::size_t>(Width) && text.find('%') == std::string::npos;
+}
+
+std::int32_t TextHundredths(std::string_view text) {
+    return RoundedNumber(NumericValue(text) * 100.0);
+}
+
+void ReadFixedRecords(const std::string& file, std::size_t recordSize, int maxRecords,
+                      const std::function<void(std::string_view record)>& each) {
+    if (maxRecords <= 0) return;
     const std::string image =
-        ReadWholeTable(file, recordSize * static_cast<std::size_t>(maxRecords));
-    std::string_view rest(image);
-    while (!rest.empty() && table.Count < maxRecords) {
-        const std::size_t take = std::min(recordSize, rest.size());
-        table.Append(toLine(rest.substr(0, take)));
-        rest.remove_prefix(take);
-    }
+        ReadWholeRecords(file, recordSize, static_cast<std::size_t>(maxRecords));
+    for (std::size_t at = 0; at < image.size(); at += recordSize)
+        each(std::string_view(image).substr(at, recordSize));
+}
+
+void LoadFixedRecords(
+    const std::string& file, std::size_t recordSize, int maxRecords,
+    const std::function<std::optional<std::string>(std::string_view record)>& toLine,
+    TableLines& table) {
+    table.Clear(maxRecords);
+    ReadFixedRecords(file, recordSize, maxRecords, [&](std::string_view record) {
+        if (std::optional<std::string> line = toLine(record)) table.Append(*line);
+    });
+}
+
+void LoadRecordsOntoLines(
+    const std::string& file, std::size_t recordSize, int maxRecords, const LineColumn& keyColumn,
+    const std::function<std::string(std::string_view record)>& keyOf,
+    const std::function<void(std::string& line, std::string_view record)>& update,
+    TableLines& table) {
+    ReadFixedRecords(file, recordSize, maxRecords, [&](std::string_view record) {
+        const std::string key = keyOf(record);
+        for (int n = 1; n <= table.Count; ++n) {
+            if (keyColumn.Text(table.Line(n)) == key) {
+                update(table.Line(n), record);
+                break;
+            }
+        }
+    });
+    table.Changed = false;
 }
 
 void SaveFixedRecords(const std::string& file, const TableLines& table,
@@ -84,55 +137,103 @@ void SaveFixedRecords(const std::string& file, const TableLines& table,
     WriteWholeTable(file, image);
 }
 
+std::string FieldText(const std::vector<DialogField>& fields, int id) {
+    const int f = FindField(fields, id);
+    return f ? fields[f - 1].Text : std::string();
+}
+
+void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& text) {
+    if (const int f = FindField(fields, id)) fields[f - 1].Text = text;
+}
+
+int FieldValue(const std::vector<DialogField>& fields, int id) {
+    const int f = FindField(fields, id);
+    return f ? fields[f - 1].Value : 0;
+}
+
+void SetFieldValue(std::vector<DialogField>& fields, int id, int value) {
+    if (const int f = FindField(fields, id)) fields[f - 1].Value = static_cast<std::int16_t>(value);
+}
+
 ScreenMenuLink& ScreenMenu() {
-    static ScreenMenuLink link;
-    return link;
+    return ProgramState<ScreenMenuLink>();
+}
+
+int ListDialog::Selected() const {
+    if (ListIndex < 1) return 0;
+    const int value = Fields[ListIndex - 1].Value;
+    return value >= 1 && value <= Table.Count ? value : 0;
+}
+
+void ListDialog::Select(int n) {
+    if (ListIndex < 1) return;
+    Fields[ListIndex - 1].Value =
+        static_cast<std::int16_t>(std::clamp(n, 1, std::max(Table.Count, 1)));
+    Header.State = DialogRun::Redraw;
+}
+
+void SelectNextLine(ListDialog& list, bool) {
+    list.Select(list.Selected() + 1);
+}
+
+void SaveChangesNow(ListDialog& list) {
+    if (!list.Table.Changed) return;
+    if (list.Screen.Save) list.Screen.Save(list.Table);
+    list.Table.Changed = false;
 }
 
 namespace {
 
-// The list selection as a line number, 0 when it names no line.
-int SelectedLine(const std::vector<DialogField>& fields, int listIndex, const TableLines& table) {
-    if (listIndex < 1) return 0;
-    const int value = fields[listIndex - 1].Value;
-    return value >= 1 && value <= table.Count ? value : 0;
-}
+// The main menu's answers (see ScreenMenuLink).
+constexpr int MenuPrintListing = 201;
+constexpr int MenuPostEntries = 202;
+constexpr int MenuClose = 9999;
 
-void AddLine(const MaintenanceScreen& screen, DialogHeader& dlg, std::vector<DialogField>& fields,
-             int listIndex, TableLines& table) {
-    if (!screen.Edit || table.Count >= screen.Limit) return;
+void AddLine(const MaintenanceScreen& screen, ListDialog& list) {
+    if (!screen.Edit || list.Table.Count >= screen.Limit) return;
     std::string line;
     if (!screen.Edit(line, true)) return;
-    table.Append(line);
-    table.Changed = true;
-    if (screen.SelectAddedLine && listIndex >= 1) fields[listIndex - 1].Value = table.Count;
-    dlg.State = DialogRun::Redraw;
+    list.Table.Append(line);
+    list.Table.Changed = true;
+    if (screen.SelectAddedLine) list.Select(list.Table.Count);
+    list.Header.State = DialogRun::Redraw;
 }
 
-void EditLine(const MaintenanceScreen& screen, DialogHeader& dlg,
-              const std::vector<DialogField>& fields, int listIndex, TableLines& table) {
-    const int n = SelectedLine(fields, listIndex, table);
+void EditLine(const MaintenanceScreen& screen, ListDialog& list) {
+    const int n = list.Selected();
     if (!screen.Edit || n == 0) return;
-    std::string line = table.Line(n);
-    if (!screen.Edit(line, false)) return;
-    if (screen.ApplyEdit)
-        screen.ApplyEdit(table.Line(n), line);
-    else
-        table.Line(n) = line;
-    table.Changed = true;
-    dlg.State = DialogRun::Redraw;
+    std::string line = list.Table.Line(n);
+    const bool accepted = screen.Edit(line, false);
+    if (accepted) {
+        if (screen.ApplyEdit)
+            screen.ApplyEdit(list.Table.Line(n), line);
+        else
+            list.Table.Line(n) = line;
+        list.Table.Changed = true;
+        list.Header.State = DialogRun::Redraw;
+    }
+    if (screen.AfterEdit) screen.AfterEdit(list, accepted);
 }
 
-void DeleteLine(DialogHeader& dlg, std::vector<DialogField>& fields, int listIndex,
-                TableLines& table) {
-    const int n = SelectedLine(fields, listIndex, table);
+void DeleteLine(ListDialog& list) {
+    const int n = list.Selected();
     if (n == 0) return;
-    table.Remove(n);
-    table.Changed = true;
+    list.Table.Remove(n);
+    list.Table.Changed = true;
     // The list must not keep a selection past the new end.
-    DialogField& list = fields[listIndex - 1];
-    if (list.Value > table.Count) list.Value = static_cast<std::int16_t>(std::max(table.Count, 1));
-    dlg.State = DialogRun::Redraw;
+    if (list.Fields[list.ListIndex - 1].Value > list.Table.Count) list.Select(list.Table.Count);
+    list.Header.State = DialogRun::Redraw;
+}
+
+void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, TableLines& table) {
+    // Neither the listing nor posting has anything to do without lines.
+    if (table.Count == 0) return;
+    if (answer == MenuPrintListing && screen.Listing) {
+        PrintTableListing(*screen.Listing, table);
+    } else if (answer == MenuPostEntries && screen.PostEntries) {
+        screen.PostEntries(table);
+        table.Changed = true;
+    }
 }
 
 } // namespace
@@ -141,43 +242,43 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     DialogHeader dlg;
     std::vector<DialogField> fields;
     LoadDialog(screen.DialogName, dlg, fields);
-    const int listIndex = FindField(fields, screen.ListId);
+    ListDialog list{screen, dlg, fields, table, FindField(fields, screen.ListId)};
     if (!screen.Title.empty()) dlg.Title = screen.Title;
     if (screen.HelpTopic != 0) dlg.HelpTopic = static_cast<std::int16_t>(screen.HelpTopic);
-    if (screen.Prepare) screen.Prepare(dlg, fields);
-    if (listIndex >= 1) dlg.Current = static_cast<std::uint8_t>(listIndex);
+    if (screen.Prepare) screen.Prepare(list);
+    if (list.ListIndex >= 1) dlg.Current = static_cast<std::uint8_t>(list.ListIndex);
 
     ScreenMenuLink& menu = ScreenMenu();
     for (;;) {
-        std::string keys = menu.Keys;
+        std::string keys = screen.MenuBar ? menu.Keys : std::string();
         RunDialog(dlg, fields, keys, table.Lines, table.Count);
         if (dlg.ExitCode == DialogExit::Changed) {
             const int id = dlg.Result;
             if (id == CancelButtonId) break;
-            const bool lineAction =
-                id == screen.AddButton || id == screen.EditButton || id == screen.DeleteButton;
+            const bool lineAction = id != 0 && (id == screen.AddButton || id == screen.EditButton ||
+                                                id == screen.DeleteButton);
             if (screen.AddButton != 0 && id == screen.AddButton)
-                AddLine(screen, dlg, fields, listIndex, table);
+                AddLine(screen, list);
             else if (screen.EditButton != 0 && id == screen.EditButton)
-                EditLine(screen, dlg, fields, listIndex, table);
+                EditLine(screen, list);
             else if (screen.DeleteButton != 0 && id == screen.DeleteButton)
-                DeleteLine(dlg, fields, listIndex, table);
+                DeleteLine(list);
             else if (screen.OtherButton)
-                screen.OtherButton(id, dlg, fields, table);
+                screen.OtherButton(id, list);
             // The focus goes back to the list, so that the Enter which the Item menu's
             // Edit sends opens the selected line instead of pressing the button again.
-            if (lineAction && id != 0 && listIndex >= 1) {
-                dlg.Current = static_cast<std::uint8_t>(listIndex);
+            if (lineAction && list.ListIndex >= 1) {
+                dlg.Current = static_cast<std::uint8_t>(list.ListIndex);
                 dlg.State = DialogRun::Redraw;
             }
-        } else if (dlg.ExitCode == DialogExit::ExitKey && !keys.empty()) {
+        } else if (dlg.ExitCode == DialogExit::ExitKey && !keys.empty() && screen.MenuBar) {
             const int key = static_cast<unsigned char>(keys[0]);
             if (!menu.Handle) continue;
-            int result = 0;
-            menu.Handle(key, result);
-            if (result == 9999) break;
-            if (result == 201 && screen.PrintListing) screen.PrintListing(table);
-            if (result == 202 && screen.PostEntries) screen.PostEntries(table);
+            if (screen.BeforeMenuKey) screen.BeforeMenuKey(list);
+            int answer = 0;
+            menu.Handle(key, answer);
+            if (answer == MenuClose) break;
+            HandleMenuAnswer(screen, answer, table);
         }
     }
     if (table.Changed && screen.Save) screen.Save(table);
@@ -188,6 +289,8 @@ int RunTableEditor(const EditorHooks& hooks) {
     DialogHeader dlg;
     std::vector<DialogField> fields;
     LoadDialog(hooks.DialogName, dlg, fields);
+    if (!hooks.Title.empty()) dlg.Title = hooks.Title;
+    if (hooks.HelpTopic != 0) dlg.HelpTopic = static_cast<std::int16_t>(hooks.HelpTopic);
     if (hooks.Fill) hooks.Fill(dlg, fields);
 
     std::vector<std::string> items;
@@ -195,6 +298,7 @@ int RunTableEditor(const EditorHooks& hooks) {
     int result = -1;
     for (;;) {
         std::string keys;
+        if (hooks.SkipBlankItems) ListFields().SkipBlankItems = true;
         RunDialog(dlg, fields, keys, items, itemCount);
         if (dlg.ExitCode == DialogExit::Changed) {
             if (dlg.Result == AcceptButtonId) {
@@ -213,28 +317,25 @@ int RunTableEditor(const EditorHooks& hooks) {
     return result;
 }
 
-void BuildTableListing(const std::string& title, const std::string& heading,
-                       const std::string& underline, const TableLines& table,
-                       const std::function<void()>& totals) {
+void BuildTableListing(const TableListing& listing, const TableLines& table) {
     ShowBusy("Building Report...");
-    std::string name = ReportsDir + "Report.RP";
+    std::string name = ReportFileName;
     ReportOpen(name);
-    PutReportHeading(title, "-{34}");
+    PutReportHeading(listing.Title, listing.TitleUnderline);
     ReportPut(-2, 1, "");
-    ReportPut(-1, ReportCentred, heading);
-    ReportPut(-1, ReportCentred, underline);
+    ReportPut(-1, ReportCentred, listing.Heading);
+    ReportPut(-1, ReportCentred, listing.HeadingUnderline);
     for (int n = 1; n <= table.Count; ++n)
-        ReportPut(-1, ReportCentred, table.Line(n));
-    if (totals) totals();
+        ReportPut(-1, ReportCentred,
+                  listing.FormatLine ? listing.FormatLine(table.Line(n)) : table.Line(n));
+    if (listing.Totals) listing.Totals(table);
     ReportFinish();
     CloseWindow();
 }
 
-void PrintTableListing(const std::string& title, const std::string& heading,
-                       const std::string& underline, const TableLines& table,
-                       const std::function<void()>& totals) {
-    BuildTableListing(title, heading, underline, table, totals);
-    ReportOutputDialog(title, "", "");
+void PrintTableListing(const TableListing& listing, const TableLines& table) {
+    BuildTableListing(listing, table);
+    ReportOutputDialog(listing.OutputTitle.empty() ? listing.Title : listing.OutputTitle, "", "");
 }
 
 } // namespace oak

@@ -5,43 +5,71 @@
 //
 // A table is held as display lines (TableLines): line n is at the same time
 // what the list field shows and the record being edited, every field at fixed
-// columns of the line (LineColumn). Loaders build the lines from the whole file
-// (LoadFixedRecords, or ReadWholeTable for other layouts); savers write the
-// whole file back from the lines (SaveFixedRecords / WriteWholeTable).
+// columns of the line (LineColumn, which also reads and writes numbers and
+// hundredths through the number pictures). Loaders build the lines from the
+// whole file (LoadFixedRecords appends a line per record and may skip records;
+// LoadRecordsOntoLines fills lines built beforehand, the last record of a key
+// counting; ReadFixedRecords walks the records for other uses); savers write
+// the whole file back from the lines (SaveFixedRecords). A short last record
+// (a damaged file) is no record and is dropped.
 //
 // A maintenance screen is a MaintenanceScreen description run by
 // RunMaintenanceScreen: the list dialog runs in a loop with the main menu's
-// keys as extra exit keys; the add, edit and delete buttons call the screen's
-// editor and change the lines (Ins, Enter on the list and Del reach them
-// through hidden labels of the dialog that carry those keys); a menu key
-// goes to the main menu's HandleScreenMenuKey through ScreenMenu(), which
-// answers stay, print the listing (201), post (202) or close (9999). On close
-// the table is saved when an add, edit or delete was accepted.
+// keys as extra exit keys (none when MenuBar is false); the add, edit and
+// delete buttons call the screen's editor and change the lines (Ins, Enter on
+// the list and Del reach them through hidden labels of the dialog that carry
+// those keys); a menu key goes to the main menu through ScreenMenu(), which
+// answers stay, print the listing (201), post (202) or close (9999). The
+// listing and posting are offered only while the table has lines. On close
+// the table is saved when an add, edit, delete or posting changed it.
 //
-// A table screen is then a few lines, as the bread types screen shows:
+// A table screen is then a few lines; a list of groups with its listing:
 //
+//     constexpr LineColumn GroupNumber{16, 2};
 //     MaintenanceScreen screen;
 //     screen.DialogName = "SGroups.DLG";
 //     screen.ListId = 100;
-//     screen.Limit = 50;
-//     screen.AddButton = 1; screen.EditButton = 2; screen.DeleteButton = 3;
-//     screen.Edit = [](std::string& line, bool adding) { ... RunTableEditor ... };
-//     screen.Save = [](const TableLines& t) { SaveFixedRecords(file, t, toRecord); };
-//     screen.PrintListing = [](const TableLines& t) { PrintTableListing(...); };
+//     screen.Title = "Meat Sales Maintenance";
+//     screen.HelpTopic = 200;
+//     screen.Limit = 100;
+//     screen.AddButton = 1;
+//     screen.EditButton = 2;
+//     screen.DeleteButton = 3;
+//     screen.SelectAddedLine = true;
+//     screen.Edit = [](std::string& line, bool adding) { return EditGroup(line, adding); };
+//     screen.Save = [](const TableLines& table) {
+//         SaveFixedRecords("DATA\\MGroups.DAT", table, [](const std::string& line) {
+//             return Int16Bytes(static_cast<std::int16_t>(GroupNumber.Number(line)));
+//         });
+//     };
+//     screen.Listing = TableListing("Meat Sales Groups Report", "Group Name       #",
+//                                   std::string(24, '-'));
+//     screen.Listing->OutputTitle = "Sales Groups Report";
 //     RunMaintenanceScreen(screen, table);
 //
-// An editor is an EditorHooks description run by RunTableEditor: the editor
-// dialog runs until its 9998 (accept) or 9999 (cancel) button; the hooks put
-// the line into the fields, check fields, fill drop-downs and rebuild the line.
+// where EditGroup runs the editor dialog through the pattern:
 //
-// A listing is printed with PrintTableListing: the standard heading, the
-// column heading and its underline, every line centred, optional totals, then
-// the report output dialog.
+//     EditorHooks editor;
+//     editor.DialogName = "E-SGroup.DLG";
+//     editor.SkipBlankItems = true;
+//     editor.DropDownItems = [](int, std::vector<std::string>& items, int& count) { ... };
+//     editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
+//         if (!adding) SetFieldValue(fields, 1, 1 + GroupNumber.Number(line));
+//     };
+//     editor.Build = [&](const std::vector<DialogField>& fields) { line = ...; };
+//     return RunTableEditor(editor) == 0;
+//
+// A listing (TableListing, PrintTableListing) is the standard heading, the
+// column heading and its underline, every line (optionally rearranged by
+// FormatLine) centred, optional totals, then the report output dialog.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/resource_file.h"
@@ -79,17 +107,53 @@ struct LineColumn {
     void Put(std::string& line, const std::string& text) const;
     // Writes text right-aligned in the width (cut to its last Width characters).
     void PutRight(std::string& line, const std::string& text) const;
+
+    // The numeric value of the field's text (text that is no number gives 0).
+    double Value(const std::string& line) const;
+    // That value rounded to an integer: a bread number, a PLU, an item number.
+    std::int32_t Number(const std::string& line) const;
+    // That value times 100, rounded: a count, quantity or amount in hundredths.
+    std::int32_t Hundredths(const std::string& line) const;
+    // Writes value in picture (e.g. Pictures::D4), right-aligned. False when the
+    // picture cannot hold it: the column then holds the cut "%" form.
+    bool PutNumber(std::string& line, std::int64_t value, std::string_view picture) const;
+    // Writes hundredths / 100 in picture (e.g. Pictures::Qty4); false as above.
+    bool PutHundredths(std::string& line, std::int64_t hundredths, std::string_view picture) const;
 };
 
-// Whole-table load: the file image split into records of recordSize bytes (at
-// most maxRecords; a short last record is passed as it is), each turned into a
-// display line. A missing file gives an empty table. Changed is cleared.
-void LoadFixedRecords(const std::string& file, std::size_t recordSize, int maxRecords,
-                      const std::function<std::string(std::string_view record)>& toLine,
-                      TableLines& table);
+// Typed text as hundredths: its value times 100, rounded (12.346 gives 1235).
+std::int32_t TextHundredths(std::string_view text);
+
+// Whole-table load: the file's whole records of recordSize bytes (at most
+// maxRecords), each turned into a display line by toLine; a record for which
+// toLine gives no line is skipped. A missing file gives an empty table.
+// Changed is cleared.
+void LoadFixedRecords(
+    const std::string& file, std::size_t recordSize, int maxRecords,
+    const std::function<std::optional<std::string>(std::string_view record)>& toLine,
+    TableLines& table);
+// Whole-table load onto lines already in table (a line per key, e.g. per bread
+// in use): each record is given to update with the first line whose keyColumn
+// text equals keyOf(record), so the last record of a key counts; records whose
+// key has no line are dropped. Changed is cleared.
+void LoadRecordsOntoLines(
+    const std::string& file, std::size_t recordSize, int maxRecords, const LineColumn& keyColumn,
+    const std::function<std::string(std::string_view record)>& keyOf,
+    const std::function<void(std::string& line, std::string_view record)>& update,
+    TableLines& table);
+// Whole-table read for tables that are not lines (a PLU-indexed quantity array):
+// each whole record, in file order, at most maxRecords. Nothing without the file.
+void ReadFixedRecords(const std::string& file, std::size_t recordSize, int maxRecords,
+                      const std::function<void(std::string_view record)>& each);
 // Whole-table save: lines 1 to Count turned into records and written as one image.
 void SaveFixedRecords(const std::string& file, const TableLines& table,
                       const std::function<std::string(const std::string& line)>& toRecord);
+
+// Dialog fields by id, for the hooks; a missing id reads as "" / 0 and is not set.
+std::string FieldText(const std::vector<DialogField>& fields, int id);
+void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& text);
+int FieldValue(const std::vector<DialogField>& fields, int id);
+void SetFieldValue(std::vector<DialogField>& fields, int id, int value);
 
 // The main menu as the screens see it. The main menu installs it when it loads
 // its menu (screens sit below the menu and do not call it by name): Keys are
@@ -104,6 +168,40 @@ struct ScreenMenuLink {
 };
 ScreenMenuLink& ScreenMenu();
 
+// The listing report of a table.
+struct TableListing {
+    TableListing() = default;
+    TableListing(std::string title, std::string heading, std::string headingUnderline)
+        : Title(std::move(title)), Heading(std::move(heading)),
+          HeadingUnderline(std::move(headingUnderline)) {}
+
+    std::string Title;                    // the report's title
+    std::string TitleUnderline = "-{34}"; // the line under the title
+    std::string Heading;                  // the column heading
+    std::string HeadingUnderline;         // the line under the column heading
+    std::string OutputTitle;              // the output dialog's title; empty: Title
+    // The report line of a table line (columns rearranged); empty: the line itself.
+    std::function<std::string(const std::string& line)> FormatLine;
+    // Further ReportPut calls after the lines (totals); empty: none.
+    std::function<void(const TableLines& table)> Totals;
+};
+
+struct MaintenanceScreen;
+
+// The running list dialog as the screen's hooks see it.
+struct ListDialog {
+    const MaintenanceScreen& Screen;
+    DialogHeader& Header;
+    std::vector<DialogField>& Fields;
+    TableLines& Table;
+    int ListIndex = 0; // the list field's index (1-based), 0 when the dialog has none
+
+    // The selected line number, 0 when the selection names no line.
+    int Selected() const;
+    // Selects line n (kept within the lines) and asks for a redraw.
+    void Select(int n);
+};
+
 // A maintenance screen.
 struct MaintenanceScreen {
     std::string DialogName; // the list dialog, e.g. "Breads.DLG"
@@ -115,41 +213,56 @@ struct MaintenanceScreen {
     int EditButton = 0;
     int DeleteButton = 0;
     bool SelectAddedLine = false; // move the selection to a line just added
+    bool MenuBar = true;          // false: no menu keys, the 9999 button closes
 
     // The editor: line in and out; true when the user accepted.
     std::function<bool(std::string& line, bool adding)> Edit;
     // How an accepted edit changes the selected line (default: replaced whole).
     std::function<void(std::string& selected, const std::string& edited)> ApplyEdit;
-    // Writes the table; called on close when something was accepted.
+    // Runs after every edit of a line, accepted or not (SelectNextLine moves down).
+    std::function<void(ListDialog& list, bool accepted)> AfterEdit;
+    // Runs before a menu-bar key goes to the menu (SaveChangesNow saves there).
+    std::function<void(ListDialog& list)> BeforeMenuKey;
+    // Writes the table; called on close when the table changed.
     std::function<void(const TableLines& table)> Save;
-    // Builds and shows the listing (command 201); empty when the screen has none.
-    std::function<void(const TableLines& table)> PrintListing;
-    // Posts the entries (command 202); empty when the screen has none.
+    // The listing of command 201, printed only while the table has lines.
+    std::optional<TableListing> Listing;
+    // Posts the entries (command 202, only while the table has lines); the table
+    // then counts as changed, so that what posting left is written on close.
     std::function<void(TableLines& table)> PostEntries;
     // Any other button id; the dialog runs again afterwards.
-    std::function<void(int buttonId, DialogHeader& header, std::vector<DialogField>& fields,
-                       TableLines& table)>
-        OtherButton;
-    // Called once after the dialog is loaded, before it is first shown.
-    std::function<void(DialogHeader& header, std::vector<DialogField>& fields)> Prepare;
+    std::function<void(int buttonId, ListDialog& list)> OtherButton;
+    // Called once after the dialog is loaded and titled, before it is first shown.
+    std::function<void(ListDialog& list)> Prepare;
 };
 
 // Runs the screen over table until the screen closes (button 9999 or
 // HandleScreenMenuKey result 9999); saves on close when table.Changed.
 void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table);
 
+// An AfterEdit step: the selection moves one line down (it stays on the last).
+void SelectNextLine(ListDialog& list, bool accepted);
+// A BeforeMenuKey step: saves now when the table changed and clears Changed,
+// so that the menu's command sees the entries and a close right after it
+// writes nothing.
+void SaveChangesNow(ListDialog& list);
+
 // An editor dialog.
 struct EditorHooks {
-    std::string DialogName; // e.g. "E-Bread.DLG"
+    std::string DialogName;      // e.g. "E-Bread.DLG"
+    std::string Title;           // replaces the dialog's title when not empty
+    int HelpTopic = 0;           // replaces the dialog's help topic when not 0
+    bool SkipBlankItems = false; // drop-downs offer only their non-blank items
     // Puts the line's values into the fields (edit mode, or add mode where a
     // table sets defaults).
     std::function<void(DialogHeader& header, std::vector<DialogField>& fields)> Fill;
-    // An entry field with this id was left; may change fields and set State 2.
+    // An entry field with this id was left; may change fields (then State 2).
     std::function<void(int fieldId, DialogHeader& header, std::vector<DialogField>& fields)>
         FieldLeft;
     // A drop-down asks for its items: fill items (1-based) and count.
     std::function<void(int fieldId, std::vector<std::string>& items, int& count)> DropDownItems;
-    // Accept pressed: false keeps the editor open (the hook tells the user why).
+    // Accept pressed: false keeps the editor open (the hook tells the user why
+    // and may move the focus).
     std::function<bool(DialogHeader& header, std::vector<DialogField>& fields)> CheckAccept;
     // Accepted: rebuilds the line from the fields.
     std::function<void(const std::vector<DialogField>& fields)> Build;
@@ -158,14 +271,10 @@ struct EditorHooks {
 // Runs the editor; 0 when the user accepted (Build has run), -1 when cancelled.
 int RunTableEditor(const EditorHooks& hooks);
 
-// The listing report of a table: title, column heading and underline, then
-// every line centred and the optional totals (further ReportPut calls).
-void BuildTableListing(const std::string& title, const std::string& heading,
-                       const std::string& underline, const TableLines& table,
-                       const std::function<void()>& totals = {});
+// The listing report: title, column heading and underline, then every line
+// centred and the optional totals.
+void BuildTableListing(const TableListing& listing, const TableLines& table);
 // BuildTableListing followed by the report output dialog with no dates.
-void PrintTableListing(const std::string& title, const std::string& heading,
-                       const std::string& underline, const TableLines& table,
-                       const std::function<void()>& totals = {});
+void PrintTableListing(const TableListing& listing, const TableLines& table);
 
 } // namespace oak

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "toolkit/entry_fields.h"
 #include "toolkit/field_text.h"
-#include "toolkit/help.h"
 #include "toolkit/keys.h"
 #include "toolkit/list_fields.h"
 #include "toolkit/screen.h"
@@ -17,8 +17,7 @@ namespace oak {
 using namespace fieldtext;
 
 DialogState& Dialogs() {
-    static DialogState state;
-    return state;
+    return ProgramState<DialogState>();
 }
 
 void LoadDialog(const std::string& name, DialogHeader& header, std::vector<DialogField>& fields) {
@@ -246,10 +245,7 @@ void RunField(DialogHeader& header, std::vector<DialogField>& fields, int index,
 }
 
 void ShowDialogHelp(int topic) {
-    if (Dialogs().HelpHook)
-        Dialogs().HelpHook(topic);
-    else
-        ShowHelp(topic);
+    if (Dialogs().HelpHook) Dialogs().HelpHook(topic);
 }
 
 void SetResult(DialogHeader& header, const std::vector<DialogField>& fields) {

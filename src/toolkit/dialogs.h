@@ -77,7 +77,7 @@ struct DialogState {
     // Focus remembered while a State 2 redraw runs.
     bool RedrawPending = false;
     int RedrawField = 0;
-    // Replaces the help window for F1 when set (tests, the preview tool).
+    // What F1 in a dialog shows: the help window, installed at start-up.
     std::function<void(int topic)> HelpHook;
     void Reset() { *this = DialogState{}; }
 };

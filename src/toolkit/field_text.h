@@ -20,12 +20,6 @@ inline int UpperKey(int code) {
     return code >= 'a' && code <= 'z' ? code - 32 : code;
 }
 
-inline std::string UpperText(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(UpperKey(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Number of hot-letter bars in a caption: they take no column on the screen.
 inline int CountBars(const std::string& s) {
     int n = 0;

@@ -1,6 +1,7 @@
 #include "toolkit/keys.h"
 
 #include "platform/presenter.h"
+#include "runtime/program_state.h"
 #include "toolkit/screen.h"
 
 namespace oak {
@@ -60,8 +61,7 @@ int CharacterCode(int code, bool ctrl, bool fromQueue) {
 } // namespace
 
 KeyboardState& Keyboard() {
-    static KeyboardState state;
-    return state;
+    return ProgramState<KeyboardState>();
 }
 
 int GetKey() {

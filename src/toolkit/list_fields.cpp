@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "toolkit/field_text.h"
 #include "toolkit/keys.h"
@@ -12,8 +13,7 @@ namespace oak {
 using namespace fieldtext;
 
 ListFieldState& ListFields() {
-    static ListFieldState state;
-    return state;
+    return ProgramState<ListFieldState>();
 }
 
 namespace {

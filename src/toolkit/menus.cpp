@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "toolkit/field_text.h"
 #include "toolkit/keys.h"
@@ -13,8 +14,7 @@ namespace oak {
 using namespace fieldtext;
 
 MenuState& Menus() {
-    static MenuState state;
-    return state;
+    return ProgramState<MenuState>();
 }
 
 void LoadMenu(const std::string& name, MenuHeader& header, std::vector<MenuItem>& items, int spare,

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "platform/dos_files.h"
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
+#include "runtime/program_state.h"
 #include "storage/data_files.h"
 
 namespace oak {
@@ -202,8 +203,7 @@ std::string EncodeHelpTopicEntry(const HelpTopicEntry& entry) {
 }
 
 ResourceState& Resources() {
-    static ResourceState state;
-    return state;
+    return ProgramState<ResourceState>();
 }
 
 bool OpenResourceFile(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "toolkit/screen.h"
 
 #include "platform/presenter.h"
+#include "runtime/program_state.h"
 
 namespace oak {
 namespace {
@@ -41,8 +42,7 @@ ScreenState::ScreenState() {
 }
 
 ScreenState& Screen() {
-    static ScreenState state;
-    return state;
+    return ProgramState<ScreenState>();
 }
 
 std::uint8_t* VideoMemory() {
@@ -87,10 +87,6 @@ void SetTextAttr(int attr) {
 
 void PrintAt(int row, int col, const std::string& text) {
     PrintIn(row, col, text, Screen().textAttr);
-}
-
-void PutChar(int row, int col, int charCode) {
-    SetCell(row, col, charCode, Screen().textAttr);
 }
 
 void FillRect(int row, int col, int height, int width, int charCode, int attr) {

@@ -89,8 +89,6 @@ void RefreshScreen();
 void SetCursor(int row, int col);
 void SetCursorShape(CursorShape shape);
 
-// Puts a character code at (row, col) in the current attribute.
-void PutChar(int row, int col, int charCode);
 
 // The box styles 0-5: 8 characters each, top-left, top, top-right, right,
 // bottom-right, bottom, bottom-left, left.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "storage/data_files.h"
 #include "storage/dated_files.h"
 #include "toolkit/dialogs.h"

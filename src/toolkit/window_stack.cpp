@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "runtime/program_state.h"
 #include "toolkit/screen.h"
 
 namespace oak {
@@ -66,8 +67,7 @@ void DrawShadow(int row, int col, int height, int width) {
 } // namespace
 
 WindowStackState& Windows() {
-    static WindowStackState state;
-    return state;
+    return ProgramState<WindowStackState>();
 }
 
 void InitWindowStack(int n) {

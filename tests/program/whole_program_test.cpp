@@ -10,6 +10,7 @@
 
 #include "fixtures/fixtures.h"
 #include "platform/process.h"
+#include "runtime/program_names.h"
 #include "shell/config.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"

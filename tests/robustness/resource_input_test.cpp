@@ -28,7 +28,7 @@
 #endif
 
 #include "platform/headless_presenter.h"
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"

@@ -14,10 +14,10 @@
 
 #include "pos/posted_counts_reader.h"
 #include "pos/sales_journals.h"
-#include "reports/report_output.h"
-#include "reports/report_writer.h"
+#include "report_output/report_output.h"
+#include "report_output/report_writer.h"
+#include "runtime/errors.h"
 #include "shell/config.h"
-#include "shell/fatal_error.h"
 #include "shell/main_menu.h"
 #include "shell/tip_of_day.h"
 #include "storage/data_files.h"

@@ -1,8 +1,9 @@
+#include "report_output/report_output.h"
 #include "shell/config.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless_presenter.h"
-#include "shell/extended_memory.h"
+#include "runtime/extended_memory.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "toolkit/keys.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "toolkit/keys.h"
@@ -309,6 +309,33 @@ TEST(DataFiles, WholeTablesAreReadUpToTheirSizeAndRewrittenWithoutStaleRecords) 
     WriteWholeTable("BREAD\\Breads.DAT", "");
     EXPECT_EQ(store.Read("BREAD/Breads.DAT"), "");
     EXPECT_EQ(OpenFileList(), "");
+}
+
+TEST(DataFiles, WholeRecordReadsDropAShortLastRecord) {
+    TempStore store;
+    struct Case {
+        const char* label;
+        bool exists;
+        std::string bytes;
+        std::size_t recordSize, maxRecords;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"missing", false, "", 6, 4, ""},
+        {"empty", true, "", 6, 4, ""},
+        {"whole records", true, "aaaaaabbbbbb", 6, 4, "aaaaaabbbbbb"},
+        {"short last record", true, "aaaaaabbbb", 6, 4, "aaaaaa"},
+        {"only a fragment", true, "aaa", 6, 4, ""},
+        {"cut at the most records", true, "aaaaaabbbbbbcc", 6, 2, "aaaaaabbbbbb"},
+        {"no record size", true, "aaaaaa", 0, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store.Remove("DATA/T.DAT");
+        if (c.exists) store.Write("DATA/T.DAT", c.bytes);
+        EXPECT_EQ(ReadWholeRecords("DATA\\T.DAT", c.recordSize, c.maxRecords), c.read);
+        EXPECT_EQ(OpenFileList(), "");
+    }
 }
 
 TEST(DataFiles, FindAndDeleteByPattern) {

@@ -8,23 +8,9 @@
 #include <unistd.h>
 
 #include "platform/dos_files.h"
-#include "pos/posted_counts_reader.h"
-#include "pos/sales_journals.h"
-#include "reports/report_writer.h"
-#include "shell/config.h"
-#include "shell/extended_memory.h"
-#include "shell/fatal_error.h"
-#include "shell/main_menu.h"
+#include "runtime/program_state.h"
+#include "shell/fatal_screen.h"
 #include "storage/data_files.h"
-#include "tables/bread_types.h"
-#include "tables/table_maintenance.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/entry_fields.h"
-#include "toolkit/keys.h"
-#include "toolkit/list_fields.h"
-#include "toolkit/menus.h"
-#include "toolkit/resource_file.h"
-#include "toolkit/screen.h"
 
 namespace oak::test {
 
@@ -88,25 +74,9 @@ void TempStore::Remove(const std::string& relative) const {
 }
 
 void TempStore::ResetProgramState() {
+    oak::ResetProgramState();
+    InstallShellNotices();
     dos::LookupCounters().Reset();
-    Journals().Reset();
-    BreadDayFile().Reset();
-    DataFiles().Reset();
-    ReportWriter().Reset();
-    Fatal().Reset();
-    Config().Reset();
-    ExtendedMemory().Reset();
-    Resources().Reset();
-    Screen().Reset();
-    Windows().Reset();
-    Keyboard().Reset();
-    Menus().Reset();
-    Dialogs().Reset();
-    ListFields().Reset();
-    EntryFields().Reset();
-    MainMenu().Reset();
-    ScreenMenu().Reset();
-    BreadTypesData().Reset();
 }
 
 ScopedTestClock::ScopedTestClock() {

@@ -1,13 +1,16 @@
 #include "tables/table_maintenance.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "reports/report_writer.h"
+#include "report_output/report_writer.h"
 #include "shell/config.h"
 #include "storage/data_files.h"
+#include "storage/number_pictures.h"
+#include "storage/sequential_text.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "support/test_resources.h"
@@ -78,7 +81,7 @@ TEST_F(TableFilesTest, FixedRecordsLoadAsLinesAndSaveWhole) {
         {"missing", false, "", {}},
         {"empty", true, "", {}},
         {"whole records", true, "aaabbb", {"[aaa]", "[bbb]"}},
-        {"short last record", true, "aaabb", {"[aaa]", "[bb]"}},
+        {"short last record dropped", true, "aaabb", {"[aaa]"}},
         {"more than the limit", true, "aaabbbcccddd", {"[aaa]", "[bbb]", "[ccc]"}},
     };
     for (const Case& c : cases) {
@@ -129,13 +132,25 @@ dialog "E-T.DLG"
   button   id=9998 at=4,4 width=10 text="|OK" key=Alt-K
   button   id=9999 at=4,20 width=10 text="|Cancel" key=Alt-N
 end
+
+dialog "E-T2.DLG"
+  title  "Second Editor"
+  at     6 20
+  size   12 40
+  scheme oak
+  dropdown id=1 at=2,3 size=6,20
+  entry    id=2 at=4,3 width=4
+  entry    id=3 at=6,3 width=8
+  button   id=9998 at=9,4 width=10 text="|OK" key=Alt-K
+  button   id=9999 at=9,20 width=10 text="|Cancel" key=Alt-N
+end
 )";
 
 class MaintenanceScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ScreenMenu().Reset();
-        ASSERT_TRUE(test::OpenTestResources({"schemes.res.txt"}, ScreenSources));
+        ASSERT_TRUE(test::OpenTestResources({"schemes.res.txt", "reports.res.txt"}, ScreenSources));
 
         table.Clear(4);
         table.Append("one");
@@ -349,9 +364,11 @@ TEST_F(MaintenanceScreenTest, MenuKeysGoToTheMenuAndItsAnswerIsActedOn) {
         result = answers[handed.size() - 1];
     };
     int listings = 0, posts = 0;
-    definition.PrintListing = [&](const TableLines&) { ++listings; };
+    definition.Listing = TableListing("Test Listing", "", "");
+    definition.Listing->Totals = [&](const TableLines&) { ++listings; };
     definition.PostEntries = [&](TableLines&) { ++posts; };
-    screen.Press(Key::F10, Key::F10, Key::F10, Key::AltD, Key::F10);
+    // The listing's output dialog is closed by the Alt-C after the second F10.
+    screen.Press(Key::F10, Key::F10, Key::AltC, Key::F10, Key::AltD, Key::F10);
     RunMaintenanceScreen(definition, table);
     EXPECT_EQ(handed, (std::vector<int>{Key::F10, Key::F10, Key::F10, Key::F10}));
     EXPECT_EQ(listings, 1);
@@ -366,13 +383,226 @@ TEST_F(MaintenanceScreenTest, TitleAndHelpTopicCanBeSetByTheScreen) {
     definition.Title = "Other Title";
     definition.HelpTopic = 77;
     int preparedTopic = 0;
-    definition.Prepare = [&](DialogHeader& header, std::vector<DialogField>&) {
-        preparedTopic = header.HelpTopic;
-    };
+    definition.Prepare = [&](ListDialog& list) { preparedTopic = list.Header.HelpTopic; };
     EXPECT_TRUE(test::RunUntilScriptEnds([&] { RunMaintenanceScreen(definition, table); }));
     EXPECT_NE(screen.Find("Other Title").first, 0);
     EXPECT_EQ(screen.Find("Test Table").first, 0);
     EXPECT_EQ(preparedTopic, 77);
+}
+
+TEST_F(MaintenanceScreenTest, WithoutTheMenuBarMenuKeysStayInTheDialog) {
+    int handed = 0;
+    ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+    ScreenMenu().Handle = [&](int, int& result) {
+        ++handed;
+        result = 9999;
+    };
+    definition.MenuBar = false;
+    screen.Press(Key::F10, Key::AltD, Key::F10, Key::AltC);
+    RunMaintenanceScreen(definition, table);
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"two", "three"}));
+    EXPECT_EQ(saves.size(), 1u);
+}
+
+// The count screens: what was entered is saved before the menu runs its command, and a
+// close right after it (posting has emptied the work files) writes nothing again.
+TEST_F(MaintenanceScreenTest, BeforeMenuKeyStepSavesChangesBeforeTheMenuRuns) {
+    std::vector<std::size_t> savesSeenByMenu;
+    std::vector<int> answers = {0, 0, 9999};
+    ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+    ScreenMenu().Handle = [&](int, int& result) {
+        savesSeenByMenu.push_back(saves.size());
+        result = answers[savesSeenByMenu.size() - 1];
+    };
+    definition.BeforeMenuKey = SaveChangesNow;
+    // A delete, the menu (saves), the menu again (nothing new), then the menu closes.
+    screen.Press(Key::AltD, Key::F10, Key::F10, Key::F10);
+    RunMaintenanceScreen(definition, table);
+    EXPECT_EQ(savesSeenByMenu, (std::vector<std::size_t>{1, 1, 1}));
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0][0], "two");
+    EXPECT_FALSE(table.Changed);
+
+    // A change after the last menu key is still saved on close.
+    saves.clear();
+    savesSeenByMenu.clear();
+    answers = {0};
+    screen.Press(Key::F10, Key::AltD, Key::AltC);
+    RunMaintenanceScreen(definition, table);
+    EXPECT_EQ(savesSeenByMenu, (std::vector<std::size_t>{0}));
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0][0], "three");
+}
+
+// The count screens: after every edit, accepted or not, the selection moves down one
+// line and stays on the last.
+TEST_F(MaintenanceScreenTest, AfterEditStepRunsForAcceptedAndCancelledEdits) {
+    std::vector<bool> afterEdits;
+    definition.AfterEdit = [&](ListDialog& list, bool accepted) {
+        afterEdits.push_back(accepted);
+        SelectNextLine(list, accepted);
+    };
+    screen.Press(Key::AltE, Key::CtrlHome);
+    screen.Keys("ONE");
+    screen.Press(Key::AltK);                                             // accepted: on to line 2
+    screen.Press(Key::AltE, Key::AltN);                                  // cancelled: on to line 3
+    screen.Press(Key::AltE, Key::AltN);                                  // last line: stays
+    screen.Press(Key::AltE, Key::AltN, Key::AltA, Key::AltN, Key::AltC); // no step after an add
+    RunMaintenanceScreen(definition, table);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(edits, (std::vector<std::string>{"edit:one", "edit:two", "edit:three", "edit:three",
+                                               "add:"}));
+    EXPECT_EQ(afterEdits, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"ONE", "two", "three"}));
+}
+
+TEST_F(MaintenanceScreenTest, OtherButtonSeesTheSelectedLineAndTheDialogGoesOn) {
+    std::vector<int> pressed;
+    definition.OtherButton = [&](int id, ListDialog& list) {
+        pressed.push_back(id);
+        const int n = list.Selected();
+        ASSERT_GE(n, 1);
+        list.Table.Line(n) += "!";
+        list.Table.Changed = true;
+        list.Select(n - 1);
+    };
+    screen.Press(Key::End, Key::AltO, Key::AltO, Key::AltE, Key::AltN, Key::AltC);
+    RunMaintenanceScreen(definition, table);
+    EXPECT_EQ(pressed, (std::vector<int>{104, 104}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two!", "three!"}));
+    EXPECT_EQ(edits, (std::vector<std::string>{"edit:one"}));
+    EXPECT_EQ(saves.size(), 1u);
+}
+
+// Listing and posting have nothing to do with an empty table; a posting leaves the table
+// changed, so that what it left (the emptied list) is written on close.
+TEST_F(MaintenanceScreenTest, ListingAndPostingOnlyWhileTheTableHasLines) {
+    struct Case {
+        std::string label;
+        int answer;
+        bool empty;
+        int listings, posts;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"listing", 201, false, 1, 0, false},
+        {"listing of an empty table", 201, true, 0, 0, false},
+        {"posting", 202, false, 0, 1, true},
+        {"posting of an empty table", 202, true, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        table.Clear(4);
+        if (!c.empty) table.Append("one");
+        saves.clear();
+        store.Remove("REPORTS/Report.RP");
+        int listings = 0, posts = 0, asked = 0;
+        ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+        ScreenMenu().Handle = [&](int, int& result) { result = ++asked == 1 ? c.answer : 9999; };
+        definition.Listing = TableListing("Test Listing", "Line", "----");
+        definition.Listing->Totals = [&](const TableLines&) { ++listings; };
+        definition.PostEntries = [&](TableLines& posted) {
+            ++posts;
+            posted.Clear(4);
+        };
+        screen.Press(Key::F10);
+        if (c.listings > 0) screen.Press(Key::AltC); // closes the output dialog
+        screen.Press(Key::F10);
+        RunMaintenanceScreen(definition, table);
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+        EXPECT_EQ(listings, c.listings);
+        EXPECT_EQ(store.Exists("REPORTS/Report.RP"), c.listings > 0);
+        EXPECT_EQ(posts, c.posts);
+        EXPECT_EQ(saves.size(), c.saved ? 1u : 0u);
+        if (c.saved) {
+            EXPECT_EQ(table.Count, 0);
+        }
+    }
+}
+
+// An editor with a drop-down of items (blank items hidden), a field checked when it is
+// left, and an accept check that keeps the editor open.
+class TableEditorTest : public MaintenanceScreenTest {
+protected:
+    void SetUp() override {
+        MaintenanceScreenTest::SetUp();
+        editor.DialogName = "E-T2.DLG";
+        editor.Title = "Kind Editor";
+        editor.HelpTopic = 55;
+        editor.SkipBlankItems = true;
+        editor.DropDownItems = [this](int id, std::vector<std::string>& items, int& count) {
+            asked.push_back(id);
+            items = {"Alpha", "", "Gamma", "Delta"};
+            count = 4;
+        };
+        editor.FieldLeft = [this](int id, DialogHeader& header, std::vector<DialogField>& fields) {
+            left.push_back(id);
+            if (id != 2) return;
+            // A day above 31 becomes 31, as the date fields do.
+            if (RoundedValue(FieldText(fields, 2)) > 31) {
+                SetFieldText(fields, 2, "31");
+                header.State = DialogRun::Redraw;
+            }
+        };
+        editor.CheckAccept = [this](DialogHeader& header, std::vector<DialogField>& fields) {
+            ++checks;
+            topic = header.HelpTopic;
+            if (TextHundredths(FieldText(fields, 3)) != 0) return true;
+            header.Current = static_cast<std::uint8_t>(FindField(fields, 3));
+            return false;
+        };
+        editor.Build = [this](const std::vector<DialogField>& fields) {
+            built = {std::to_string(FieldValue(fields, 1)), FieldText(fields, 2),
+                     std::to_string(TextHundredths(FieldText(fields, 3)))};
+        };
+    }
+
+    EditorHooks editor;
+    std::vector<int> asked, left;
+    int checks = 0, topic = 0;
+    std::vector<std::string> built;
+};
+
+TEST_F(TableEditorTest, HooksFillTheDropDownCheckLeftFieldsAndGuardTheAccept) {
+    // Space opens the drop-down; Down passes the blank item 2 and lands on Gamma.
+    screen.Press(Key::Space, Key::Down, Key::Enter);
+    screen.Keys("45");
+    screen.Press(Key::Tab, Key::AltK); // refused: no amount; the focus goes to field 3
+    screen.Keys("12.346");
+    screen.Press(Key::AltK);
+    EXPECT_EQ(RunTableEditor(editor), 0);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0], 1);
+    EXPECT_NE(std::find(left.begin(), left.end(), 2), left.end());
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(topic, 55);
+    EXPECT_EQ(built, (std::vector<std::string>{"3", "31", "1235"}));
+    EXPECT_EQ(WindowCount(), 0);
+}
+
+TEST_F(TableEditorTest, BlankItemsAreOfferedWithoutSkipAndCancelBuildsNothing) {
+    editor.SkipBlankItems = false;
+    screen.Press(Key::Space, Key::Down, Key::Enter, Key::Tab);
+    screen.Keys("1");
+    screen.Press(Key::AltK);
+    EXPECT_EQ(RunTableEditor(editor), 0);
+    ASSERT_EQ(built.size(), 3u);
+    EXPECT_EQ(built[0], "2");
+
+    built.clear();
+    screen.Press(Key::AltN);
+    EXPECT_EQ(RunTableEditor(editor), -1);
+    EXPECT_TRUE(built.empty());
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(TableEditorTest, TitleOfTheKindIsShown) {
+    EXPECT_TRUE(test::RunUntilScriptEnds([&] { RunTableEditor(editor); }));
+    EXPECT_NE(screen.Find("Kind Editor").first, 0);
+    EXPECT_EQ(screen.Find("Second Editor").first, 0);
 }
 
 class TableListingTest : public ::testing::Test {
@@ -409,8 +639,9 @@ TEST_F(TableListingTest, HeadingColumnsAndLinesCentredInTableOrder) {
     table.Append("  1  Turkey");
     table.Append("  2  Ham");
     const int windows = WindowCount();
-    BuildTableListing("Meat Sales Groups", "No.  Name", "---  ----", table,
-                      [] { ReportPut(-2, ReportCentred, "Total 2"); });
+    TableListing listing("Meat Sales Groups", "No.  Name", "---  ----");
+    listing.Totals = [](const TableLines&) { ReportPut(-2, ReportCentred, "Total 2"); };
+    BuildTableListing(listing, table);
     EXPECT_EQ(WindowCount(), windows);
     const std::vector<std::string> lines = ReportLines();
     ASSERT_EQ(lines.size(), 19u);

@@ -58,6 +58,7 @@ protected:
 
     void SetUp() override {
         Dialogs().Reset();
+        Dialogs().HelpHook = ShowHelp; // as start-up installs it
         ListFields().Reset();
         screen.Presenter().KeepScreensAtKeyWaits();
         ASSERT_TRUE(test::OpenTestResources(test::ToolkitSources, TestHelpSource()));

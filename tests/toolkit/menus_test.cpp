@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "support/headless_screen.h"
 #include "toolkit/dialog_builder.h"
 #include "toolkit/keys.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_files.h"
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 

@@ -10,7 +10,7 @@
 
 #include "dialog_builder.h"
 #include "platform/headless_presenter.h"
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "support/test_resources.h"

@@ -9,6 +9,7 @@
 
 #include "pos/posted_counts_reader.h"
 #include "pos/sales_journals.h"
+#include "report_output/report_output.h"
 #include "shell/config.h"
 #include "storage/data_files.h"
 #include "storage/dated_files.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/help.h"
 #include "toolkit/keys.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "reports/report_output.h"
-#include "reports/report_reader.h"
+#include "report_output/report_output.h"
+#include "report_output/report_reader.h"
 #include "storage/number_pictures.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"

@@ -1,4 +1,4 @@
-#include "reports/report_writer.h"
+#include "report_output/report_writer.h"
 
 #include <string>
 #include <vector>
@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "report_test_store.h"
+#include "runtime/errors.h"
 #include "shell/config.h"
-#include "shell/fatal_error.h"
 #include "storage/dates.h"
 
 namespace oak {

@@ -1,8 +1,8 @@
-#include "reports/report_reader.h"
+#include "report_output/report_reader.h"
 
 #include "platform/dos_files.h"
-#include "reports/report_writer.h"
-#include "shell/safe_divide.h"
+#include "report_output/report_writer.h"
+#include "runtime/safe_divide.h"
 
 namespace oak {
 

@@ -1,12 +1,13 @@
-#include "reports/report_output.h"
+#include "report_output/report_output.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "reports/report_writer.h"
-#include "shell/config.h"
+#include "report_output/report_writer.h"
+#include "runtime/settings.h"
 #include "storage/dates.h"
+#include "storage/sequential_text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
@@ -68,14 +69,27 @@ void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& t
 void PrintWithSettings() {
     ManagerSettings& config = ManagerConfig();
     PrintReport(ReportFileName, config.LinesPerPage, config.PrinterDevice,
-                PrinterCodes(config.PrinterCompressCodes), PrinterCodes(config.PrinterNormalCodes),
-                PrinterCodes(config.PrinterEjectCodes));
+                ControlCodeBytes(config.PrinterCompressCodes),
+                ControlCodeBytes(config.PrinterNormalCodes),
+                ControlCodeBytes(config.PrinterEjectCodes));
 }
 
 } // namespace
 
-std::string PrinterCodes(const std::string& list) {
-    return ControlCodeBytes(list);
+std::string ControlCodeBytes(const std::string& text) {
+    std::string list;
+    for (char c : text) {
+        if (c != ' ') list += c;
+    }
+    std::string bytes;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string item = list.substr(0, comma);
+        list = comma == std::string::npos ? std::string() : list.substr(comma + 1);
+        const std::int32_t code = RoundedValue(item);
+        if (code >= 0 && code < 256) bytes += char(code);
+    }
+    return bytes;
 }
 
 void ReportOutputDialog(const std::string& title, const std::string& fromDate,

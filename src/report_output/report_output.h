@@ -45,7 +45,9 @@ void ExportReportText();
 // The name typed for the export with blanks, ",", "/", ";", "?" and "*" removed.
 std::string CleanExportName(const std::string& typed);
 
-// The characters whose codes a list such as "27,15" names.
-std::string PrinterCodes(const std::string& list);
+// The bytes of a control-code list such as "27,15": blanks removed, items split at
+// commas, each rounded to a byte; items of 256 or more (or below 0) are skipped, an
+// empty item gives byte 0.
+std::string ControlCodeBytes(const std::string& text);
 
 } // namespace oak

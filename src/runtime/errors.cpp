@@ -1,84 +1,26 @@
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
 #include <ios>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <system_error>
 #include <typeinfo>
 
 #include "platform/dos_files.h"
-#include "shell/config.h"
-#include "shell/extended_memory.h"
-#include "storage/data_files.h"
-#include "toolkit/keys.h"
-#include "toolkit/screen.h"
+#include "runtime/extended_memory.h"
+#include "runtime/program_names.h"
+#include "runtime/program_state.h"
 
 namespace oak {
 
 namespace {
 
-constexpr int BlockAttr = 0x0F;   // bright white on black
-constexpr int ProgramAttr = 0x0E; // yellow on black
 constexpr int MessageCode = 255;
 const std::string ErrorRule = "----------------- ERROR -----------------";
 const std::string Rule(41, '-');
-
-// Plain teletype output on the text screen: starts at the top left, wraps at 80
-// columns and scrolls at the bottom, as the fatal block is printed before any window.
-class PlainConsole {
-public:
-    PlainConsole() {
-        std::uint8_t* video = VideoMemory();
-        for (int cell = 0; cell < ScreenRows * ScreenCols; ++cell) {
-            video[cell * 2] = ' ';
-            video[cell * 2 + 1] = BlockAttr;
-        }
-    }
-
-    void Print(const std::string& text, int attr = BlockAttr) {
-        for (char c : text)
-            Put(std::uint8_t(c), attr);
-    }
-
-    // A line that filled all 80 columns leaves the wrap pending, so it still ends in
-    // one move to the next row.
-    void EndLine() { NextRow(); }
-
-    void Line(const std::string& text) {
-        Print(text);
-        EndLine();
-    }
-
-private:
-    void Put(std::uint8_t c, int attr) {
-        if (col_ > ScreenCols) NextRow();
-        std::uint8_t* cell = VideoMemory() + ((row_ - 1) * ScreenCols + (col_ - 1)) * 2;
-        cell[0] = c;
-        cell[1] = std::uint8_t(attr);
-        ++col_;
-    }
-
-    void NextRow() {
-        col_ = 1;
-        if (row_ < ScreenRows) {
-            ++row_;
-            return;
-        }
-        std::uint8_t* video = VideoMemory();
-        const int rowBytes = ScreenCols * 2;
-        for (int i = 0; i < (ScreenRows - 1) * rowBytes; ++i)
-            video[i] = video[i + rowBytes];
-        for (int i = (ScreenRows - 1) * rowBytes; i < ScreenRows * rowBytes; i += 2) {
-            video[i] = ' ';
-            video[i + 1] = BlockAttr;
-        }
-    }
-
-    int row_ = 1;
-    int col_ = 1;
-};
 
 // A number as the program prints it on the screen: a blank for the plus sign, one
 // trailing blank.
@@ -100,8 +42,7 @@ std::string Where(const std::exception& error) {
 } // namespace
 
 FatalState& Fatal() {
-    static FatalState state;
-    return state;
+    return ProgramState<FatalState>();
 }
 
 RunTimeError::RunTimeError(int number_, std::string where_)
@@ -134,6 +75,11 @@ std::vector<std::string> FatalMessageLines(int code) {
     }
 }
 
+FatalScreenHook& FatalScreen() {
+    static FatalScreenHook hook;
+    return hook;
+}
+
 void FatalError(int code) {
     FatalState& state = Fatal();
     if (state.Showing) throw ProgramEnd{};
@@ -143,35 +89,24 @@ void FatalError(int code) {
         ~ShowingEnds() { state.Showing = false; }
     } showingEnds{state};
     if (code == 0 && state.ErrorNumber == MessageCode) code = MessageCode;
-
-    PlainConsole console;
-    console.Line(ErrorRule);
-    console.Print("Occured in:");
-    console.Print(ProgramName + " -- Version " + ProgramVersion, ProgramAttr);
-    console.EndLine();
-    for (const std::string& line : FatalMessageLines(code))
-        console.Line(line);
-    if (!state.ErrorDetails.empty()) console.Line("Details: " + state.ErrorDetails);
-    console.Line(Rule);
-    const std::string& files = OpenFileList();
-    if (!files.empty()) {
-        console.Line("Currently Open Files:");
-        std::size_t start = files.find('|');
-        while (start != std::string::npos) {
-            const std::size_t next = files.find('|', start + 1);
-            console.Line(files.substr(start + 1, next == std::string::npos ? std::string::npos
-                                                                           : next - start - 1));
-            start = next;
-        }
-        console.Line(Rule);
-    }
-    try {
-        GetKey();
-    } catch (...) {
-        state.KeyWaitFailed = true;
-        throw;
+    if (FatalScreen()) {
+        FatalScreen()(code);
+    } else {
+        for (const std::string& line : FatalBlockHead(code))
+            std::cerr << line << '\n';
+        std::cerr.flush();
     }
     throw ProgramEnd{};
+}
+
+std::vector<std::string> FatalBlockHead(int code) {
+    std::vector<std::string> lines = {ErrorRule, "Occured in:" + ProgramName + " -- Version " +
+                                                     ProgramVersion};
+    for (const std::string& line : FatalMessageLines(code))
+        lines.push_back(line);
+    if (!Fatal().ErrorDetails.empty()) lines.push_back("Details: " + Fatal().ErrorDetails);
+    lines.push_back(Rule);
+    return lines;
 }
 
 void FatalWithMessage(const std::string& message) {

@@ -1,4 +1,4 @@
-#include "shell/extended_memory.h"
+#include "runtime/extended_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/report_output.h"
+#include "report_output/report_output.h"
 
 #include <cstdio>
 #include <sstream>
@@ -9,8 +9,8 @@
 
 #include "fixtures/fixtures.h"
 #include "platform/cp437.h"
+#include "report_output/report_writer.h"
 #include "report_test_store.h"
-#include "reports/report_writer.h"
 #include "shell/config.h"
 #include "storage/dates.h"
 #include "support/headless_screen.h"
@@ -326,9 +326,9 @@ TEST_F(PrintTest, PrintsFromTheConfiguredDeviceAndCodes) {
     BuildReport(5, 136);
     int pageLength = 2;
     PrintReport(ReportFileName, pageLength, ManagerConfig().PrinterDevice,
-                PrinterCodes(ManagerConfig().PrinterCompressCodes),
-                PrinterCodes(ManagerConfig().PrinterNormalCodes),
-                PrinterCodes(ManagerConfig().PrinterEjectCodes));
+                ControlCodeBytes(ManagerConfig().PrinterCompressCodes),
+                ControlCodeBytes(ManagerConfig().PrinterNormalCodes),
+                ControlCodeBytes(ManagerConfig().PrinterEjectCodes));
     EXPECT_EQ(store.Read("REPORTS/config.prn"),
               ExpectedJob(5, 136, 2, "\x1b\x0f", "\x1b\x12", "\x0c\x0d"));
 }
@@ -350,7 +350,7 @@ using CodesCase = test::TextCase;
 class PrinterCodesTest : public ::testing::TestWithParam<CodesCase> {};
 
 TEST_P(PrinterCodesTest, TurnsTheListIntoCharacters) {
-    EXPECT_EQ(PrinterCodes(GetParam().text), GetParam().expected);
+    EXPECT_EQ(ControlCodeBytes(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PrinterCodesTest,

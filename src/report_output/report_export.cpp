@@ -1,9 +1,9 @@
 #include <cstdint>
 
 #include "platform/dos_files.h"
-#include "reports/report_output.h"
-#include "reports/report_writer.h"
-#include "shell/safe_divide.h"
+#include "report_output/report_output.h"
+#include "report_output/report_writer.h"
+#include "runtime/safe_divide.h"
 #include "storage/data_files.h"
 #include "toolkit/field_text.h"
 #include "toolkit/message_boxes.h"

@@ -1,4 +1,4 @@
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
 
 #include <new>
 #include <system_error>
@@ -7,7 +7,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/headless_presenter.h"
-#include "shell/extended_memory.h"
+#include "runtime/extended_memory.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"

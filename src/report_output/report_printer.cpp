@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "platform/printer.h"
-#include "reports/report_output.h"
-#include "reports/report_reader.h"
+#include "report_output/report_output.h"
+#include "report_output/report_reader.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 

@@ -1,4 +1,5 @@
-#include "shell/extended_memory.h"
+#include "runtime/extended_memory.h"
+#include "runtime/program_state.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,8 +61,7 @@ std::uint8_t* ElementAddress(int block, int index, std::int32_t& size) {
 } // namespace
 
 ExtendedMemoryState& ExtendedMemory() {
-    static ExtendedMemoryState state;
-    return state;
+    return ProgramState<ExtendedMemoryState>();
 }
 
 void StartExtendedMemory(bool& present) {

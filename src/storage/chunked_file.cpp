@@ -1,4 +1,4 @@
-#include "pos/chunked_file.h"
+#include "storage/chunked_file.h"
 
 #include <algorithm>
 

@@ -1,11 +1,12 @@
-#include "reports/report_writer.h"
+#include "report_output/report_writer.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/dos_files.h"
-#include "shell/config.h"
-#include "shell/fatal_error.h"
+#include "runtime/errors.h"
+#include "runtime/program_state.h"
+#include "runtime/settings.h"
 #include "storage/dates.h"
 #include "toolkit/field_text.h"
 
@@ -40,8 +41,7 @@ void ReportWriterState::Reset() {
 }
 
 ReportWriterState& ReportWriter() {
-    static ReportWriterState state;
-    return state;
+    return ProgramState<ReportWriterState>();
 }
 
 std::string ReportBaseName(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,9 +35,14 @@ public:
     std::string where;
 };
 
-// Shows the fatal-error block for code, waits for one key and ends the
-// program (by throwing ProgramEnd). Never returns.
+// Ends the program with fatal code: the fatal-error screen that the shell
+// installs shows the block and waits for one key (without one, the block's head
+// goes to the error output), then ProgramEnd is thrown. Never returns.
 [[noreturn]] void FatalError(int code);
+
+// The screen that shows the fatal block for a code; installed at start-up.
+using FatalScreenHook = std::function<void(int code)>;
+FatalScreenHook& FatalScreen();
 
 // Sets FatalMessage and raises fatal code 255.
 [[noreturn]] void FatalWithMessage(const std::string& message);
@@ -54,5 +60,9 @@ TrappedError ClassifyException(std::exception_ptr error);
 
 // The message lines of the fatal block for code (none for an unknown code).
 std::vector<std::string> FatalMessageLines(int code);
+// The block down to the rule under its details: the error rule, "Occured in:"
+// with the program, the message lines, the details line, the rule. The list of
+// open files follows it on the screen.
+std::vector<std::string> FatalBlockHead(int code);
 
 } // namespace oak

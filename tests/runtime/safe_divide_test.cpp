@@ -1,4 +1,4 @@
-#include "shell/safe_divide.h"
+#include "runtime/safe_divide.h"
 
 #include <cstdint>
 #include <string>

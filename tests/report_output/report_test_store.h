@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/report_writer.h"
+#include "report_output/report_writer.h"
 #include "support/temp_store.h"
 
 namespace oak::test {
