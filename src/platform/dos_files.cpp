@@ -234,6 +234,17 @@ bool ExactEntry(const std::string& hostDir, const std::string& name, DirEntry& e
 
 std::vector<DirEntry> FindEntries(const std::string& pattern, bool includeDirectories,
                                   bool includeHidden) {
+    if (!HasWildcards(pattern)) {
+        // Spelled as on disk all the way, the name settles the search with one stat.
+        const SplitPath split = Split(pattern);
+        DirEntry exact;
+        if (!split.components.empty() &&
+            ExactEntry(JoinAsGiven(split, split.components.size() - 1), split.components.back(),
+                       exact) &&
+            Wanted(exact, includeDirectories, includeHidden)) {
+            return {exact};
+        }
+    }
     std::string hostDir, last;
     if (!SearchFolder(pattern, hostDir, last)) return {};
     if (HasWildcards(last)) return ScanEntries(hostDir, last, includeDirectories, includeHidden);
