@@ -7,18 +7,26 @@
 // baseline run one after the other, so a busy machine slows both alike.
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace oak::bench {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
-inline double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+inline double SecondsSince(WallClock::time_point start) {
+    return std::chrono::duration<double>(WallClock::now() - start).count();
 }
 
 // Seconds per call of work, timed over batches of calls that take about batchSeconds.
@@ -28,7 +36,7 @@ public:
 
     double OneBatch(double batchSeconds) {
         if (calls_ == 0) Calibrate(batchSeconds);
-        const auto start = Clock::now();
+        const auto start = WallClock::now();
         for (long i = 0; i < calls_; ++i)
             work_();
         return SecondsSince(start) / static_cast<double>(calls_);
@@ -38,7 +46,7 @@ private:
     void Calibrate(double batchSeconds) {
         calls_ = 1;
         for (;;) {
-            const auto start = Clock::now();
+            const auto start = WallClock::now();
             for (long i = 0; i < calls_; ++i)
                 work_();
             const double took = SecondsSince(start);
@@ -104,19 +112,102 @@ inline bool Target(const std::string& label, double value, const char* unit, dou
 }
 
 // What a run on a pseudo-terminal gave: every byte the program wrote to the terminal,
+// how many of them came before the input was typed and before the results arrived,
 // what it wrote to its result pipe, and its exit status.
 struct PtyResult {
     std::string output;
+    std::size_t beforeInput = 0;
+    std::size_t beforeResults = 0;
     std::string results;
     int status = -1;
 };
 
-// Runs child in a new process whose controlling terminal is a fresh pseudo-terminal
-// of 80 x 25 with the given TERM. input is typed to it as fast as it reads. child
-// writes its results to the descriptor it is given. The run ends when the child exits,
-// or when it has written nothing for quietSeconds after the input was all typed (then
-// it is sent SIGTERM, as a user closing the terminal would).
-PtyResult RunOnPty(const std::string& term, const std::string& input,
-                   const std::function<int(int resultFd)>& child, double quietSeconds = 5);
+// Runs child in a new process whose controlling terminal is a fresh pseudo-terminal of
+// 80 x 25 with the given TERM. Once the child has written nothing for settleSeconds (its
+// first screen is up), input is typed to it as fast as it reads. child writes its results
+// to the descriptor it is given and ends; a child still running quietSeconds after it
+// last wrote is sent SIGTERM, as when the user closes the terminal.
+inline PtyResult RunOnPty(const std::string& term, const std::string& input,
+                          const std::function<int(int resultFd)>& child, double settleSeconds = 0.3,
+                          double quietSeconds = 5) {
+    PtyResult result;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return result;
+    struct winsize size {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int master = -1;
+    std::fflush(nullptr);
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0) return result;
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        ::setenv("TERM", term.c_str(), 1);
+        ::_exit(child(pipeFds[1]));
+    }
+    ::close(pipeFds[1]);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    std::size_t typed = 0;
+    bool typing = false, resultsOpen = true, killed = false;
+    auto lastOutput = WallClock::now();
+    char buffer[65536];
+    bool masterClosed = false;
+    // Takes what the terminal has been sent so far.
+    const auto drain = [&] {
+        for (;;) {
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0) {
+                result.output.append(buffer, std::size_t(n));
+                lastOutput = WallClock::now();
+                continue;
+            }
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) masterClosed = true;
+            return;
+        }
+    };
+    for (;;) {
+        pollfd fds[2] = {
+            {master, short(POLLIN | (typing && typed < input.size() ? POLLOUT : 0)), 0},
+            {resultsOpen ? pipeFds[0] : -1, POLLIN, 0}};
+        ::poll(fds, 2, 20);
+        drain();
+        if (resultsOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
+            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+            if (n > 0) {
+                // What the child wrote to the terminal before its results is there by now.
+                if (result.results.empty()) {
+                    drain();
+                    result.beforeResults = result.output.size();
+                }
+                result.results.append(buffer, std::size_t(n));
+            } else {
+                resultsOpen = false;
+            }
+        }
+        if (masterClosed) break;
+        if (!typing && SecondsSince(lastOutput) >= settleSeconds) {
+            typing = true;
+            result.beforeInput = result.output.size();
+        }
+        if (typing && typed < input.size()) {
+            const ssize_t n = ::write(master, input.data() + typed, input.size() - typed);
+            if (n > 0) typed += std::size_t(n);
+        }
+        if (!killed && typing && typed == input.size() && SecondsSince(lastOutput) > quietSeconds) {
+            ::kill(pid, SIGTERM);
+            killed = true;
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    for (ssize_t n; resultsOpen && (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        if (result.results.empty()) result.beforeResults = result.output.size();
+        result.results.append(buffer, std::size_t(n));
+    }
+    result.status = status;
+    ::close(master);
+    ::close(pipeFds[0]);
+    return result;
+}
 
 } // namespace oak::bench
