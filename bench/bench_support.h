@@ -123,8 +123,8 @@ struct PtyResult {
 };
 
 // Runs child in a new process whose controlling terminal is a fresh pseudo-terminal of
-// 80 x 25 with the given TERM. Once the child has written nothing for settleSeconds (its
-// first screen is up), input is typed to it as fast as it reads. child writes its results
+// 80 x 25 with the given TERM. Once the child has written its first screen and then
+// nothing for settleSeconds, input is typed to it as fast as it reads. child writes its results
 // to the descriptor it is given and ends; a child still running quietSeconds after it
 // last wrote is sent SIGTERM, as when the user closes the terminal.
 inline PtyResult RunOnPty(const std::string& term, const std::string& input,
@@ -174,18 +174,19 @@ inline PtyResult RunOnPty(const std::string& term, const std::string& input,
         if (resultsOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
             const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
             if (n > 0) {
+                const bool first = result.results.empty();
+                result.results.append(buffer, std::size_t(n));
                 // What the child wrote to the terminal before its results is there by now.
-                if (result.results.empty()) {
+                if (first) {
                     drain();
                     result.beforeResults = result.output.size();
                 }
-                result.results.append(buffer, std::size_t(n));
             } else {
                 resultsOpen = false;
             }
         }
         if (masterClosed) break;
-        if (!typing && SecondsSince(lastOutput) >= settleSeconds) {
+        if (!typing && !result.output.empty() && SecondsSince(lastOutput) >= settleSeconds) {
             typing = true;
             result.beforeInput = result.output.size();
         }

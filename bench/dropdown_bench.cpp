@@ -139,8 +139,10 @@ int main() {
     long keys = 0;
     double seconds = 0;
     if (std::sscanf(run.results.c_str(), "%ld %lf", &keys, &seconds) != 2 || keys == 0) {
-        std::fprintf(stderr, "the drop-down did not take the script on the terminal (status %d)\n",
-                     run.status);
+        std::fprintf(stderr,
+                     "the drop-down did not take the script on the terminal (status %d, "
+                     "results \"%s\", %zu bytes shown)\n",
+                     run.status, run.results.c_str(), run.output.size());
         return 1;
     }
     const double terminalRate = static_cast<double>(keys) / seconds;

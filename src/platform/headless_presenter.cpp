@@ -1,5 +1,6 @@
 #include "platform/headless_presenter.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
@@ -63,7 +64,13 @@ void HeadlessPresenter::Present(const Frame& frame) {
     int lastAttr = -1;
     int nextRow = -1;
     int nextCol = -1;
+    // With the same glyphs redefined, a row whose bytes are as shown sends nothing.
+    const bool sameGlyphs = presented_ && frame.redefined == last_.redefined;
     for (int row = 1; row <= Rows; ++row) {
+        const int rowStart = Offset(row, 1);
+        if (sameGlyphs &&
+            std::memcmp(frame.video + rowStart, shown_.data() + rowStart, Cols * 2) == 0)
+            continue;
         for (int col = 1; col <= Cols; ++col) {
             int at = Offset(row, col);
             bool glyphChanged =
