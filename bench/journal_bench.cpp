@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +57,17 @@ std::int64_t PlainRead(const char* path, std::vector<char>& buffer) {
     return got;
 }
 
+// The baseline of the date list: the names of the folder read with readdir.
+int PlainListing(const char* folder) {
+    DIR* dir = ::opendir(folder);
+    if (dir == nullptr) return -1;
+    int names = 0;
+    while (::readdir(dir) != nullptr)
+        ++names;
+    ::closedir(dir);
+    return names;
+}
+
 // The journal read record by record the way the reports read it.
 std::int64_t JournalSum(const std::string& name) {
     std::int64_t sum = 0;
@@ -101,6 +113,14 @@ int main() {
         }
         const Comparison c = Compare([&] { AddJournalPluSales(sold, name); },
                                      [&] { PlainRead("REPORTS/900105.JOU", buffer); });
+        std::vector<std::string> display, names(731);
+        int count = 0;
+        const Comparison list = Compare([&] { ListDatedFiles(display, names, count); },
+                                        [&] { PlainListing("REPORTS"); }, 7, 0.1);
+        std::printf("%-44s %12s   baseline %12s   ratio %5.2f   (one scan, %d listed)\n",
+                    ("date list of " + std::to_string(journals) + " (vs readdir)").c_str(),
+                    Micros(list.subject).c_str(), Micros(list.baseline).c_str(), list.Ratio(),
+                    count);
         met &= Report("one journal among " + std::to_string(journals) + " (vs stat+open+read)", c,
                       2.0);
     }
