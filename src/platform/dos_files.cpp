@@ -411,6 +411,26 @@ void Write(int handle, const std::string& bytes) {
     }
 }
 
+void Flush(int handle) {
+    while (::fsync(handle) != 0) {
+        if (errno != EINTR) ThrowIo("flush");
+    }
+}
+
+void FlushDirectory(const std::string& dosPath) {
+    std::string host = HostPath(dosPath);
+    if (host.empty()) host = ".";
+    const int handle = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) ThrowIo("flush directory");
+    const int result = ::fsync(handle);
+    const int error = errno;
+    ::close(handle);
+    if (result != 0 && error != EINVAL) {
+        errno = error;
+        ThrowIo("flush directory");
+    }
+}
+
 void Seek(int handle, std::int64_t position) {
     if (::lseek(handle, off_t(position), SEEK_SET) < 0) ThrowIo("seek");
 }
@@ -425,6 +445,10 @@ std::int64_t Size(int handle) {
     struct stat st {};
     if (::fstat(handle, &st) != 0) ThrowIo("size");
     return st.st_size;
+}
+
+void Commit(int handle) {
+    if (::fsync(handle) != 0 && errno != EINVAL && errno != EROFS) ThrowIo("commit");
 }
 
 int DeleteFiles(const std::string& pattern) {

@@ -85,9 +85,16 @@ std::string Read(int handle, std::size_t count);
 std::size_t ReadInto(int handle, char* data, std::size_t count);
 // Writes bytes at the current position; zero bytes cut the file off there.
 void Write(int handle, const std::string& bytes);
+// Waits until what was written to the file is on the disk.
+void Flush(int handle);
+// Waits until the entries of a directory ("BREAD\\": files made or deleted in
+// it) are on the disk.
+void FlushDirectory(const std::string& dosPath);
 void Seek(int handle, std::int64_t position);
 std::int64_t Position(int handle);
 std::int64_t Size(int handle);
+// Commits what was written to the handle to the disk (the DOS commit-file service).
+void Commit(int handle);
 
 // Deletes every ordinary file matching pattern (a plain name: each of its spellings);
 // returns how many went.

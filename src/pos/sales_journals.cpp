@@ -70,6 +70,24 @@ void CloseJournal() {
     CloseChunkedFile(Journals());
 }
 
+std::int64_t
+AppendJournalRecords(const std::string& name, std::string_view records,
+                     const std::function<bool(int fileNo, std::int64_t offset)>& before) {
+    if (records.empty()) return -1;
+    const int fileNo = OpenDataFile(ReportsDir + name, "BW");
+    const std::int64_t length = FileLength(fileNo);
+    const std::int64_t offset = length - length % static_cast<std::int64_t>(JournalRecordSize);
+    std::int64_t written = -1;
+    if (!before || before(fileNo, offset)) {
+        SeekFile(fileNo, offset);
+        WriteBytes(fileNo, records);
+        CommitFile(fileNo);
+        written = offset;
+    }
+    CloseDataFile(fileNo);
+    return written;
+}
+
 void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name) {
     TicketSign sign;
     ForEachJournalRecord(name, [&](const JournalRecord& r) {

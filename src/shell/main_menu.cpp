@@ -1,5 +1,9 @@
 #include "shell/main_menu.h"
 
+#include "daily/bread_counts.h"
+#include "daily/cash_entries.h"
+#include "daily/cash_posting.h"
+#include "daily/count_posting.h"
 #include "platform/process.h"
 #include "report_output/report_output.h"
 #include "runtime/program_state.h"
@@ -8,10 +12,13 @@
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/bread_types.h"
+#include "tables/meat_and_cheese.h"
+#include "tables/sales_groups.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/help.h"
 #include "toolkit/keys.h"
 #include "toolkit/menus.h"
+#include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 #include "toolkit/standard_dialogs.h"
 
@@ -20,9 +27,29 @@ namespace oak {
 CommandActions ProgramCommands() {
     CommandActions actions;
     actions.Screens[Command::BreadTypes] = RunBreadTypesScreen;
-    // Still to be connected as their screens and reports are built: the cash
-    // screens 401-404, the table screens 601-607 and 609, the count screens
-    // 701-705, count posting 706 and the reports 501-503.
+    actions.Screens[Command::Deposits] = [] { RunCashScreen(CashKind::Deposits); };
+    actions.Screens[Command::PayOuts] = [] { RunCashScreen(CashKind::PayOuts); };
+    actions.Screens[Command::CashAdjustments] = [] { RunCashScreen(CashKind::CashAdjustments); };
+    actions.Screens[Command::CardSettlements] = [] { RunCashScreen(CashKind::CardSettlements); };
+    actions.StartUpSteps.push_back(FinishInterruptedCashPostings);
+    actions.Screens[Command::MeatSales] = [] { RunSalesGroupsScreen(SalesGroupKind::Meat); };
+    actions.Screens[Command::CateringSales] = [] {
+        RunSalesGroupsScreen(SalesGroupKind::Catering);
+    };
+    actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
+    actions.Screens[Command::StartingCounts] = [] { RunCountsScreen(CountKind::Starting); };
+    actions.Screens[Command::BakedCounts] = [] { RunEntryCountsScreen(EntryKind::Baked); };
+    actions.Screens[Command::ThrowOutCounts] = [] { RunEntryCountsScreen(EntryKind::ThrownOut); };
+    actions.Screens[Command::FreeCounts] = [] { RunEntryCountsScreen(EntryKind::Free); };
+    actions.Screens[Command::EndingCounts] = [] { RunCountsScreen(CountKind::Ending); };
+    actions.PostCounts = PostCounts;
+    // A count posting cut short by a power cut or a full disk is settled before
+    // anything reads the bread work files.
+    actions.StartUpSteps.push_back([] {
+        if (FinishInterruptedPosting()) ShowNotice("Interrupted count posting completed.");
+    });
+    // Still to be connected as their screens and reports are built: the table
+    // screens 603-606 and 609 and the reports 501-503.
     return actions;
 }
 

@@ -72,6 +72,12 @@ void WriteFatalBlockToErrorOutput() {
     std::cerr.flush();
 }
 
+// What a previous run left part-done is finished before anything reads the store.
+void FinishInterruptedWork() {
+    for (const auto& step : MainMenu().Actions.StartUpSteps)
+        step();
+}
+
 void RunStartUpAndMainMenu() {
     SetIdentity();
     InstallErrorTrap();
@@ -80,6 +86,7 @@ void RunStartUpAndMainMenu() {
     LoadManagerConfig();
     OpenResourcesAndShowTitle();
     StartExtendedMemoryStore();
+    FinishInterruptedWork();
     RunMainMenu();
 }
 

@@ -168,6 +168,14 @@ void WriteBytes(int fileNo, std::string_view bytes) {
     dos::Write(HandleOf(fileNo), std::string(bytes));
 }
 
+void FlushDataFile(int fileNo) {
+    dos::Flush(HandleOf(fileNo));
+}
+
+void FlushDirectory(const std::string& directory) {
+    dos::FlushDirectory(directory);
+}
+
 void SeekFile(int fileNo, std::int64_t position) {
     dos::Seek(HandleOf(fileNo), position);
 }
@@ -180,6 +188,10 @@ std::int64_t FileLength(int fileNo) {
     return dos::Size(HandleOf(fileNo));
 }
 
+void CommitFile(int fileNo) {
+    dos::Commit(HandleOf(fileNo));
+}
+
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     if (!FileExists(name)) return std::string();
     const int fileNo = OpenDataFile(name, "BR");
@@ -188,11 +200,18 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     return bytes;
 }
 
+void DropPartialRecord(std::string& bytes, std::size_t recordSize) {
+    if (auto fragment = Remainder(bytes.size(), recordSize))
+        bytes.resize(bytes.size() - *fragment);
+    else
+        bytes.clear();
+}
+
 std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
                              std::size_t maxRecords) {
     if (recordSize == 0 || maxRecords == 0) return std::string();
     std::string bytes = ReadWholeTable(name, recordSize * maxRecords);
-    if (auto fragment = Remainder(bytes.size(), recordSize)) bytes.resize(bytes.size() - *fragment);
+    DropPartialRecord(bytes, recordSize);
     return bytes;
 }
 

@@ -32,10 +32,16 @@ std::string PadRight(const std::string& s, int n);
 std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
 // Reads up to count bytes into data, returns how many (fewer at end of file).
 std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count);
-void WriteBytes(int fileNo, std::string_view bytes); // empty: cut the file here
+void WriteBytes(int fileNo, std::string_view bytes);  // empty: cut the file here
+// Returns once what was written to the file is on the disk.
+void FlushDataFile(int fileNo);
+// Returns once the files made or deleted in directory ("BREAD\\") are on the disk.
+void FlushDirectory(const std::string& directory);
 void SeekFile(int fileNo, std::int64_t position);
 std::int64_t FilePosition(int fileNo);
 std::int64_t FileLength(int fileNo);
+// Makes what was written to the file durable before the caller goes on.
+void CommitFile(int fileNo);
 
 // The registry of open files, "|" + number(2) + " - " + mode(2) + " : " + name
 // per file, in order of opening.
@@ -44,9 +50,12 @@ const std::string& OpenFileList();
 // Whole-table conventions of every binary table of the store.
 // Reads up to maxBytes of name ("" when the file does not exist).
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes);
-// Reads up to maxRecords whole records of recordSize bytes. Only a damaged file
-// ends in part of a record; that fragment is dropped, as the chunked reader does,
-// so it never comes back as a record that is then saved.
+// Only a damaged file ends in part of a record: that fragment is no record.
+// Cuts it off bytes (record size 0: nothing is a whole record).
+void DropPartialRecord(std::string& bytes, std::size_t recordSize);
+// Reads up to maxRecords whole records of recordSize bytes; a short last record
+// is dropped, as the chunked reader does, so it never comes back as a record
+// that is then saved.
 std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
                              std::size_t maxRecords);
 // Rewrites name with bytes and cuts it off after them.

@@ -50,6 +50,8 @@ std::string BreadTypeLine(const std::string& name, int number) {
 void LoadBreadTypes() {
     TableLines& table = BreadTypes();
     table.Clear(BreadTypeCount);
+    // The file holds names, not binary records: unlike the other tables, a name cut
+    // short by the end of the data is kept, blank-padded, and the numbers are fixed.
     const std::string image =
         ReadWholeTable(BreadTypesPath(), static_cast<std::size_t>(BreadTypeCount) * BreadNameWidth);
     for (int n = 1; n <= BreadTypeCount; ++n) {

@@ -197,6 +197,7 @@ void AddLine(const MaintenanceScreen& screen, ListDialog& list) {
     list.Table.Changed = true;
     if (screen.SelectAddedLine) list.Select(list.Table.Count);
     list.Header.State = DialogRun::Redraw;
+    if (screen.LineChanged) screen.LineChanged(list, LineChange::Added, list.Table.Count);
 }
 
 void EditLine(const MaintenanceScreen& screen, ListDialog& list) {
@@ -211,11 +212,12 @@ void EditLine(const MaintenanceScreen& screen, ListDialog& list) {
             list.Table.Line(n) = line;
         list.Table.Changed = true;
         list.Header.State = DialogRun::Redraw;
+        if (screen.LineChanged) screen.LineChanged(list, LineChange::Edited, n);
     }
     if (screen.AfterEdit) screen.AfterEdit(list, accepted);
 }
 
-void DeleteLine(ListDialog& list) {
+void DeleteLine(const MaintenanceScreen& screen, ListDialog& list) {
     const int n = list.Selected();
     if (n == 0) return;
     list.Table.Remove(n);
@@ -223,6 +225,7 @@ void DeleteLine(ListDialog& list) {
     // The list must not keep a selection past the new end.
     if (list.Fields[list.ListIndex - 1].Value > list.Table.Count) list.Select(list.Table.Count);
     list.Header.State = DialogRun::Redraw;
+    if (screen.LineChanged) screen.LineChanged(list, LineChange::Deleted, n);
 }
 
 void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, TableLines& table) {
@@ -262,7 +265,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
             else if (screen.EditButton != 0 && id == screen.EditButton)
                 EditLine(screen, list);
             else if (screen.DeleteButton != 0 && id == screen.DeleteButton)
-                DeleteLine(list);
+                DeleteLine(screen, list);
             else if (screen.OtherButton)
                 screen.OtherButton(id, list);
             // The focus goes back to the list, so that the Enter which the Item menu's
@@ -271,7 +274,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
                 dlg.Current = static_cast<std::uint8_t>(list.ListIndex);
                 dlg.State = DialogRun::Redraw;
             }
-        } else if (dlg.ExitCode == DialogExit::ExitKey && !keys.empty() && screen.MenuBar) {
+        } else if (dlg.ExitCode == DialogExit::ExitKey && !keys.empty()) {
             const int key = static_cast<unsigned char>(keys[0]);
             if (!menu.Handle) continue;
             if (screen.BeforeMenuKey) screen.BeforeMenuKey(list);

@@ -47,17 +47,27 @@
 //     screen.Listing->OutputTitle = "Sales Groups Report";
 //     RunMaintenanceScreen(screen, table);
 //
-// where EditGroup runs the editor dialog through the pattern:
+// where EditGroup runs the editor dialog through the pattern (GroupItems: item
+// v is the name of group v - 1):
 //
-//     EditorHooks editor;
-//     editor.DialogName = "E-SGroup.DLG";
-//     editor.SkipBlankItems = true;
-//     editor.DropDownItems = [](int, std::vector<std::string>& items, int& count) { ... };
-//     editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
-//         if (!adding) SetFieldValue(fields, 1, 1 + GroupNumber.Number(line));
-//     };
-//     editor.Build = [&](const std::vector<DialogField>& fields) { line = ...; };
-//     return RunTableEditor(editor) == 0;
+//     bool EditGroup(std::string& line, bool adding) {
+//         EditorHooks editor;
+//         editor.DialogName = "E-SGroup.DLG";
+//         editor.SkipBlankItems = true;
+//         editor.DropDownItems = [](int, std::vector<std::string>& items, int& count) {
+//             items = GroupItems;
+//             count = static_cast<int>(items.size());
+//         };
+//         editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
+//             if (!adding) SetFieldValue(fields, 1, 1 + GroupNumber.Number(line));
+//         };
+//         editor.Build = [&](const std::vector<DialogField>& fields) {
+//             const int v = FieldValue(fields, 1);
+//             line = PadRight(GroupItems[v - 1], 15);
+//             GroupNumber.PutNumber(line, v - 1, Pictures::D2);
+//         };
+//         return RunTableEditor(editor) == 0;
+//     }
 //
 // A listing (TableListing, PrintTableListing) is the standard heading, the
 // column heading and its underline, every line (optionally rearranged by
@@ -188,6 +198,9 @@ struct TableListing {
 
 struct MaintenanceScreen;
 
+// What an accepted add, edit or delete did to a line.
+enum class LineChange { Added, Edited, Deleted };
+
 // The running list dialog as the screen's hooks see it.
 struct ListDialog {
     const MaintenanceScreen& Screen;
@@ -221,6 +234,10 @@ struct MaintenanceScreen {
     std::function<void(std::string& selected, const std::string& edited)> ApplyEdit;
     // Runs after every edit of a line, accepted or not (SelectNextLine moves down).
     std::function<void(ListDialog& list, bool accepted)> AfterEdit;
+    // Runs after an accepted add, edit or delete changed line n (added: the new
+    // last line; deleted: the line's number before it went), so that data kept
+    // beside the lines can follow them.
+    std::function<void(ListDialog& list, LineChange change, int n)> LineChanged;
     // Runs before a menu-bar key goes to the menu (SaveChangesNow saves there).
     std::function<void(ListDialog& list)> BeforeMenuKey;
     // Writes the table; called on close when the table changed.
@@ -256,7 +273,8 @@ struct EditorHooks {
     // Puts the line's values into the fields (edit mode, or add mode where a
     // table sets defaults).
     std::function<void(DialogHeader& header, std::vector<DialogField>& fields)> Fill;
-    // An entry field with this id was left; may change fields (then State 2).
+    // The field with this id was left or changed (an entry left, a drop-down
+    // item taken); may change fields (then State 2) or move the focus.
     std::function<void(int fieldId, DialogHeader& header, std::vector<DialogField>& fields)>
         FieldLeft;
     // A drop-down asks for its items: fill items (1-based) and count.

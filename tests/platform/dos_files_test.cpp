@@ -293,6 +293,24 @@ TEST(DosFiles, AFailedReadRaisesItsErrorNumber) {
     Close(h);
 }
 
+TEST(DosFiles, FlushingAFileOrADirectoryWaitsForTheDiskOrRaisesItsError) {
+    TempStore store;
+    int h = -1;
+    ASSERT_EQ(Open("BREAD\\F.DAT", Request(Access::ReadWrite, Sharing::DenyAll, true), h),
+              Err::None);
+    Write(h, "abc");
+    Flush(h);
+    Close(h);
+    EXPECT_EQ(store.Read("BREAD/F.DAT"), "abc");
+    FlushDirectory("bread\\");
+    try {
+        FlushDirectory("NOWHERE\\");
+        ADD_FAILURE() << "a missing directory was flushed";
+    } catch (const DosIoError& e) {
+        EXPECT_EQ(e.number, Err::FileNotFound);
+    }
+}
+
 TEST(DosFiles, DeleteByPatternRemovesMatchingOrdinaryFilesOnly) {
     TempStore store;
     store.Write("BREAD/Start.~MP", "");

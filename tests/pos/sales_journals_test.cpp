@@ -280,3 +280,80 @@ TEST(JournalName, SixDigitsWithLeadingZeros) {
 
 } // namespace
 } // namespace oak
+
+namespace oak {
+namespace {
+
+class JournalAppend : public ::testing::Test {
+protected:
+    std::string Cash(std::int32_t cents) const {
+        return fixtures::JournalRowBytes({fixtures::JournalPostedCash, cents, 0, 2, 0});
+    }
+    test::TempStore store;
+    test::ScopedTestClock clock;
+};
+
+TEST_F(JournalAppend, RecordsGoAfterTheLastWholeRecordInOneLockedWrite) {
+    const std::string pos = fixtures::Journal().Ticket().Item(12, 500).Bytes();
+    struct Case {
+        std::string label;
+        bool exists;
+        std::string before; // the journal's bytes
+        std::string after;
+        std::int64_t offset;
+    };
+    const std::string two = Cash(150) + Cash(-75);
+    const Case cases[] = {
+        {"missing journal is created", false, "", two, 0},
+        {"empty journal", true, "", two, 0},
+        {"after the till's records", true, pos, pos + two, 28},
+        // No reader reads a fragment; records behind it would be read misaligned.
+        {"over a trailing fragment", true, pos + "\x01\x02\x03", pos + two, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store.Remove("REPORTS/020105.JOU");
+        if (c.exists) store.Write("REPORTS/020105.JOU", c.before);
+        EXPECT_EQ(AppendJournalRecords("020105.JOU", two), c.offset);
+        EXPECT_EQ(store.Read("REPORTS/020105.JOU"), c.after);
+        EXPECT_EQ(OpenFileList(), "");
+    }
+}
+
+TEST_F(JournalAppend, TheHookSeesTheOffsetUnderTheLockAndMayDecline) {
+    const std::string pos = fixtures::Journal().Ticket().Bytes();
+    store.Write("REPORTS/020105.JOU", pos);
+    std::int64_t seen = -2;
+    EXPECT_EQ(AppendJournalRecords("020105.JOU", Cash(1),
+                                   [&](int fileNo, std::int64_t offset) {
+                                       seen = offset;
+                                       // The journal is held exclusively meanwhile.
+                                       EXPECT_NE(OpenFileList().find("BW : REPORTS\\020105.JOU"),
+                                                 std::string::npos);
+                                       EXPECT_EQ(FileLength(fileNo), 14);
+                                       return false;
+                                   }),
+              -1);
+    EXPECT_EQ(seen, 14);
+    EXPECT_EQ(store.Read("REPORTS/020105.JOU"), pos);
+    EXPECT_EQ(AppendJournalRecords("020105.JOU", ""), -1);
+    EXPECT_EQ(store.Read("REPORTS/020105.JOU"), pos);
+}
+
+TEST_F(JournalAppend, WaitsWhileAnotherWriterHoldsTheJournal) {
+    const std::string pos = fixtures::Journal().Ticket().Bytes();
+    store.Write("REPORTS/020105.JOU", pos);
+    test::LockHolder till("REPORTS\\020105.JOU", true);
+    ASSERT_TRUE(till.Holding());
+    clock->onSleep = [&](int) {
+        // Nothing is written while the till holds the journal.
+        EXPECT_EQ(store.Read("REPORTS/020105.JOU"), pos);
+        if (clock->sleeps.size() == 3) till.Release();
+    };
+    AppendJournalRecords("020105.JOU", Cash(990));
+    EXPECT_EQ(clock->sleeps.size(), 3u);
+    EXPECT_EQ(store.Read("REPORTS/020105.JOU"), pos + Cash(990));
+}
+
+} // namespace
+} // namespace oak

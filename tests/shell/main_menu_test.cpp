@@ -315,8 +315,10 @@ TEST_F(MainMenuTest, HelpClosedInsideAScreenReturnsToTheSameScreen) {
 }
 
 TEST_F(MainMenuTest, CommandsWithoutTheirScreenYetDoNothing) {
-    // Cash (Left three times from Reports), Deposits: nothing happens and the
-    // menu runs again; from inside the bread screen the screen stays open.
+    // Cash (Left three times from Reports), Deposits, here without its screen:
+    // nothing happens and the menu runs again; from inside the bread screen the
+    // screen stays open.
+    MainMenu().Actions.Screens.erase(Command::Deposits);
     screen.Press(Key::Left, Key::Left, Key::Left, Key::Enter);
     OpenBreadTypes();
     screen.Press(Key::AltS, Key::Enter, Key::AltX);

@@ -1,13 +1,17 @@
 #include "tables/table_maintenance.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "report_output/report_writer.h"
-#include "shell/config.h"
+#include "runtime/settings.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
@@ -63,6 +67,55 @@ TEST(LineColumnTest, FieldsAtFixedColumns) {
     EXPECT_EQ(number.Trimmed("short"), "");
 }
 
+// Numbers at fixed columns go in and out through the number pictures, so no screen cuts
+// digits by hand.
+TEST(LineColumnTest, NumbersAndHundredthsInAndOutOfColumns) {
+    const LineColumn plu{20, 4};
+    const LineColumn quantity{25, 7};
+    struct Case {
+        std::string label;
+        std::string line;
+        std::int32_t number, hundredths;
+    };
+    const std::vector<Case> cases = {
+        {"whole number", std::string(19, 'x') + "  12", 12, 1200},
+        {"two decimals", std::string(19, 'x') + "12.5", 13, 1250},
+        {"negative", std::string(19, 'x') + "-3.5", -4, -350},
+        {"rounded to the hundredth", std::string(19, 'x') + ".346", 0, 35},
+        {"no number", std::string(19, 'x') + "ab12", 0, 0},
+        {"short line", "xx", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(plu.Number(c.line), c.number);
+        EXPECT_EQ(plu.Hundredths(c.line), c.hundredths);
+    }
+
+    // A line built from numbers and read back.
+    std::string line(31, ' ');
+    EXPECT_TRUE(plu.PutNumber(line, 40, Pictures::D4));
+    EXPECT_TRUE(quantity.PutHundredths(line, 1250, Pictures::Qty4));
+    EXPECT_EQ(line.substr(17), "    40   12.50");
+    EXPECT_EQ(plu.Number(line), 40);
+    EXPECT_EQ(quantity.Hundredths(line), 1250);
+    EXPECT_TRUE(quantity.PutHundredths(line, -99999, Pictures::Qty4));
+    EXPECT_EQ(quantity.Text(line), "-999.99");
+    EXPECT_EQ(quantity.Hundredths(line), -99999);
+    // A value the picture cannot hold is reported; the column keeps the line's width.
+    EXPECT_FALSE(quantity.PutHundredths(line, 1000000, Pictures::Qty4));
+    EXPECT_FALSE(plu.PutNumber(line, 12345, Pictures::D4));
+    EXPECT_EQ(line.size(), 31u);
+}
+
+TEST(LineColumnTest, TypedTextAsHundredths) {
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {
+        {"12.346", 1235}, {"12.5", 1250}, {" 7 ", 700}, {"-0.004", 0},
+        {"-1.256", -126}, {"abc", 0},     {"", 0},      {"3x", 300},
+    };
+    for (const auto& [text, hundredths] : cases)
+        EXPECT_EQ(TextHundredths(text), hundredths) << text;
+}
+
 class TableFilesTest : public ::testing::Test {
 protected:
     test::TempStore store;
@@ -103,6 +156,89 @@ TEST_F(TableFilesTest, FixedRecordsLoadAsLinesAndSaveWhole) {
     table.Append("[uvw]");
     SaveFixedRecords("DATA\\T.DAT", table, toRecord);
     EXPECT_EQ(store.Read("DATA/T.DAT"), "xyzuvw");
+}
+
+// A list of item numbers shown with the names of an inventory: numbers no longer in the
+// inventory are skipped and gone after the next save; a number listed twice stays twice.
+TEST_F(TableFilesTest, LoadersSkipRecordsThatGiveNoLine) {
+    const LineColumn name{1, 16};
+    const LineColumn item{17, 5};
+    const std::map<int, std::string> inventory = {{12, "Ham"}, {300, "Swiss"}};
+    store.Write("DATA/L.DAT", Int16Bytes(12) + Int16Bytes(99) + Int16Bytes(300) + Int16Bytes(12) +
+                                  std::string(1, '\x01'));
+    TableLines table;
+    LoadFixedRecords(
+        "DATA\\L.DAT", 2, 10,
+        [&](std::string_view record) -> std::optional<std::string> {
+            const auto found = inventory.find(GetInt16(record, 0));
+            if (found == inventory.end()) return std::nullopt;
+            std::string line;
+            name.Put(line, found->second);
+            item.PutNumber(line, found->first, Pictures::D5);
+            return line;
+        },
+        table);
+    ASSERT_EQ(table.Count, 3);
+    EXPECT_EQ(table.Line(1), "Ham                12");
+    EXPECT_EQ(table.Line(2), "Swiss             300");
+    EXPECT_EQ(table.Line(3), "Ham                12");
+    SaveFixedRecords("DATA\\L.DAT", table, [&](const std::string& line) {
+        return Int16Bytes(static_cast<std::int16_t>(item.Number(line)));
+    });
+    EXPECT_EQ(store.Read("DATA/L.DAT"), Int16Bytes(12) + Int16Bytes(300) + Int16Bytes(12));
+}
+
+// Per-bread counts: a line per bread in use, filled from the records; the last record of
+// a bread counts, records of other breads and a short last record are dropped.
+TEST_F(TableFilesTest, RecordsLoadOntoLinesByKeyTheLastOfAKeyCounting) {
+    const LineColumn bread{23, 2};
+    const LineColumn count{27, 7};
+    auto record = [](int b, int hundredths) {
+        return Int16Bytes(static_cast<std::int16_t>(b)) + Int32Bytes(hundredths);
+    };
+    TableLines table;
+    table.Clear(20);
+    table.Append("Rye                    2     0.00");
+    table.Append("Wheat                  5     0.00");
+    table.Changed = true;
+    store.Write("BREAD/C.~MP", record(5, 100) + record(9, 300) + record(2, 50) + record(5, 250) +
+                                   record(2, 1).substr(0, 4));
+    LoadRecordsOntoLines(
+        "BREAD\\C.~MP", 6, 20, bread,
+        [](std::string_view r) { return FormatPicture(GetInt16(r, 0), Pictures::D2); },
+        [&](std::string& line, std::string_view r) {
+            count.PutHundredths(line, GetInt32(r, 2), Pictures::Qty4);
+        },
+        table);
+    EXPECT_FALSE(table.Changed);
+    ASSERT_EQ(table.Count, 2);
+    EXPECT_EQ(table.Line(1), "Rye                    2     0.50");
+    EXPECT_EQ(table.Line(2), "Wheat                  5     2.50");
+
+    store.Remove("BREAD/C.~MP");
+    LoadRecordsOntoLines(
+        "BREAD\\C.~MP", 6, 20, bread, [](std::string_view) { return std::string(" 2"); },
+        [](std::string& line, std::string_view) { line = "changed"; }, table);
+    EXPECT_EQ(table.Line(1), "Rye                    2     0.50");
+}
+
+// Tables that are not lines (a PLU-indexed quantity array) walk the whole records.
+TEST_F(TableFilesTest, WholeRecordsWalkedInFileOrder) {
+    std::vector<std::int32_t> quantities(2000, 0);
+    auto fill = [&](std::string_view r) {
+        const int plu = GetInt16(r, 0);
+        if (plu >= 1 && plu <= 1999) quantities[plu] = GetInt32(r, 2);
+    };
+    store.Write("DATA/Q.DAT", Int16Bytes(12) + Int32Bytes(50) + Int16Bytes(40) + Int32Bytes(7) +
+                                  Int16Bytes(12) + Int32Bytes(75) + Int16Bytes(41) + Int32Bytes(9) +
+                                  "\x05");
+    ReadFixedRecords("DATA\\Q.DAT", 6, 3, fill);
+    EXPECT_EQ(quantities[12], 75);
+    EXPECT_EQ(quantities[40], 7);
+    EXPECT_EQ(quantities[41], 0); // past the most records read
+    int calls = 0;
+    ReadFixedRecords("DATA\\NONE.DAT", 6, 3, [&](std::string_view) { ++calls; });
+    EXPECT_EQ(calls, 0);
 }
 
 // A list screen with every button of the pattern and a one-field editor.
@@ -522,6 +658,47 @@ TEST_F(MaintenanceScreenTest, ListingAndPostingOnlyWhileTheTableHasLines) {
     }
 }
 
+// Data kept beside the lines (a screen's records) follows them through LineChanged.
+TEST_F(MaintenanceScreenTest, LineChangedReportsEveryAcceptedAddEditAndDelete) {
+    std::vector<std::string> changes;
+    definition.LineChanged = [&](ListDialog& list, LineChange change, int n) {
+        const char* what = change == LineChange::Added    ? "added "
+                           : change == LineChange::Edited ? "edited "
+                                                          : "deleted ";
+        changes.push_back(what + std::to_string(n) + " of " + std::to_string(list.Table.Count));
+    };
+    screen.Press(Key::AltA);
+    screen.Keys("four");
+    screen.Press(Key::AltK);            // added as line 4
+    screen.Press(Key::AltA, Key::AltN); // cancelled: nothing
+    screen.Press(Key::Down, Key::AltE, Key::CtrlHome);
+    screen.Keys("TWO");
+    screen.Press(Key::AltK);            // line 2 edited
+    screen.Press(Key::AltE, Key::AltN); // cancelled: nothing
+    screen.Press(Key::AltD, Key::AltC); // line 2 deleted
+    RunMaintenanceScreen(definition, table);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{"added 4 of 4", "edited 2 of 4", "deleted 2 of 3"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "three", "four"}));
+}
+
+// The selection was on the last line; after the posting it names a line that is left.
+TEST_F(MaintenanceScreenTest, APostingLeavesTheSelectionOnALineItLeft) {
+    int asked = 0;
+    ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+    ScreenMenu().Handle = [&](int, int& result) { result = ++asked == 1 ? 202 : 9999; };
+    definition.PostEntries = [](TableLines& posted) {
+        posted.Clear(4);
+        posted.Append("left");
+    };
+    screen.Press(Key::End, Key::F10, Key::AltE, Key::AltN, Key::F10);
+    RunMaintenanceScreen(definition, table);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(edits, (std::vector<std::string>{"edit:left"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"left"}));
+}
+
 // An editor with a drop-down of items (blank items hidden), a field checked when it is
 // left, and an accept check that keeps the editor open.
 class TableEditorTest : public MaintenanceScreenTest {
@@ -657,6 +834,125 @@ TEST_F(TableListingTest, HeadingColumnsAndLinesCentredInTableOrder) {
     EXPECT_EQ(lines[14], Centred("  1  Turkey"));
     EXPECT_EQ(lines[15], Centred("  2  Ham"));
     EXPECT_EQ(lines[17], Centred("Total 2"));
+}
+
+// A listing with its own title underline, a line that rearranges the table's columns,
+// and an output dialog titled apart from the report.
+TEST_F(TableListingTest, OwnUnderlineRearrangedLinesAndOutputTitle) {
+    ManagerConfig().StoreHeader = {"", "", "", ""};
+    const LineColumn name{1, 16};
+    const LineColumn item{17, 5};
+    TableLines table;
+    table.Clear(2);
+    table.Append("Ham                12");
+    table.Append("Swiss             300");
+    TableListing listing("Meat and Cheese Inventory Items", "Description         #",
+                         std::string(25, '-'));
+    listing.TitleUnderline = "-{37}";
+    listing.OutputTitle = "Meat & Cheese Inventory Items";
+    listing.FormatLine = [&](const std::string& line) {
+        return name.Text(line) + "  " + item.Text(line);
+    };
+    EXPECT_TRUE(test::RunUntilScriptEnds([&] { PrintTableListing(listing, table); }));
+    EXPECT_NE(screen.Find("Meat & Cheese Inventory Items").first, 0);
+    const std::vector<std::string> lines = ReportLines();
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[3], Centred("Meat and Cheese Inventory Items"));
+    EXPECT_EQ(lines[4], Centred(std::string(37, '-')));
+    EXPECT_EQ(lines[9], Centred("Description         #"));
+    EXPECT_EQ(lines[10], Centred(std::string(25, '-')));
+    EXPECT_EQ(lines[11], Centred("Ham                  12"));
+    EXPECT_EQ(lines[12], Centred("Swiss               300"));
+    while (WindowCount() > 0)
+        CloseWindow();
+
+    // Without an output title the dialog shows the report's title.
+    listing.OutputTitle.clear();
+    EXPECT_TRUE(test::RunUntilScriptEnds([&] { PrintTableListing(listing, table); }));
+    EXPECT_NE(screen.Find("Meat and Cheese Inventory Items").first, 0);
+}
+
+// The header's example, run: a list of sales groups with its editor, file and listing.
+class HeaderExampleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::OpenProgramResources());
+        ManagerConfig().StoreHeader = {"", "", "", ""};
+    }
+    void TearDown() override { ScreenMenu().Reset(); }
+
+    test::HeadlessScreen screen;
+    test::TempStore store;
+    test::ScopedTestClock clock;
+};
+
+constexpr LineColumn GroupNumber{16, 2};
+const std::vector<std::string> GroupItems = {"None", "", "Turkey", "Beef"};
+
+bool EditGroup(std::string& line, bool adding) {
+    EditorHooks editor;
+    editor.DialogName = "E-SGroup.DLG";
+    editor.SkipBlankItems = true;
+    editor.DropDownItems = [](int, std::vector<std::string>& items, int& count) {
+        items = GroupItems;
+        count = static_cast<int>(items.size());
+    };
+    editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
+        if (!adding) SetFieldValue(fields, 1, 1 + GroupNumber.Number(line));
+    };
+    editor.Build = [&](const std::vector<DialogField>& fields) {
+        const int v = FieldValue(fields, 1);
+        line = PadRight(GroupItems[v - 1], 15);
+        GroupNumber.PutNumber(line, v - 1, Pictures::D2);
+    };
+    return RunTableEditor(editor) == 0;
+}
+
+TEST_F(HeaderExampleTest, GroupsScreenAddsSavesAndLists) {
+    TableLines table;
+    table.Clear(100);
+    table.Append(PadRight("None", 15) + " 0");
+    int menuCalls = 0;
+    ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+    ScreenMenu().Handle = [&](int, int& result) { result = ++menuCalls == 1 ? 201 : 9999; };
+
+    MaintenanceScreen screen;
+    screen.DialogName = "SGroups.DLG";
+    screen.ListId = 100;
+    screen.Title = "Meat Sales Maintenance";
+    screen.HelpTopic = 200;
+    screen.Limit = 100;
+    screen.AddButton = 1;
+    screen.EditButton = 2;
+    screen.DeleteButton = 3;
+    screen.SelectAddedLine = true;
+    screen.Edit = [](std::string& line, bool adding) { return EditGroup(line, adding); };
+    screen.Save = [](const TableLines& table) {
+        SaveFixedRecords("DATA\\MGroups.DAT", table, [](const std::string& line) {
+            return Int16Bytes(static_cast<std::int16_t>(GroupNumber.Number(line)));
+        });
+    };
+    screen.Listing =
+        TableListing("Meat Sales Groups Report", "Group Name       #", std::string(24, '-'));
+    screen.Listing->OutputTitle = "Sales Groups Report";
+
+    // Add Beef (the blank item is not offered: two Downs from None), edit the added
+    // line (selected) to Turkey, list, close the output dialog, close through the menu.
+    this->screen.Press(Key::AltA, Key::Space, Key::Down, Key::Down, Key::Enter, Key::AltO);
+    this->screen.Press(Key::AltE, Key::Space, Key::Up, Key::Enter, Key::AltO);
+    this->screen.Press(Key::F10, Key::AltC, Key::F10);
+    bool outputShown = false;
+    RunMaintenanceScreen(screen, table);
+    for (const std::string& shown : this->screen.Presenter().ScreensAtKeyWaits())
+        outputShown = outputShown || shown.find("Sales Groups Report") != std::string::npos;
+    EXPECT_TRUE(outputShown);
+    EXPECT_EQ(this->screen.KeysLeft(), 0u);
+    ASSERT_EQ(table.Count, 2);
+    EXPECT_EQ(table.Line(2), "Turkey          2");
+    EXPECT_EQ(store.Read("DATA/MGroups.DAT"), Int16Bytes(0) + Int16Bytes(2));
+    const std::string report = store.Read("REPORTS/Report.RP");
+    EXPECT_NE(report.find("Meat Sales Groups Report"), std::string::npos);
+    EXPECT_NE(report.find("Turkey          2"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,141 @@
+// The sales group and meat and cheese screens in the real program, from
+// start-up to shutdown on the headless screen, over the demo store: a change on
+// each screen, its listing printed to the store's printer file.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixtures/demo_store.h"
+#include "fixtures/fixtures.h"
+#include "platform/process.h"
+#include "shell/startup.h"
+#include "storage/data_files.h"
+#include "support/headless_screen.h"
+#include "support/temp_store.h"
+#include "tables/listing_report.h"
+#include "toolkit/keys.h"
+
+namespace oak {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo store's Manager.CFG.
+const std::vector<std::string> StoreHeader = {"Oakleaf Sandwich Shop #1042", "1200 Harbor Street",
+                                              "Portland, OR 97201", "(503) 555-0142"};
+
+class TableScreensProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TIPS", "1", 1);
+        fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
+                                                                           std::chrono::month{12},
+                                                                           std::chrono::day{22}});
+        resourceCopy = ResourceFileNameFor(OwnProgramPath());
+        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
+                      fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override {
+        unsetenv("TIPS");
+        std::error_code ignored;
+        fs::remove(resourceCopy, ignored);
+    }
+
+    bool Shown(const std::string& text) const {
+        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
+            if (shown.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    // Item number -> name, read from the inventory file's records.
+    std::map<int, std::string> InventoryNames() const {
+        std::map<int, std::string> names;
+        const std::string bytes = store.Read("INV/InvItems.DAT");
+        for (std::size_t at = 0; at + 52 <= bytes.size(); at += 52)
+            names.emplace(GetInt16(bytes, at), bytes.substr(at + 2, 16));
+        return names;
+    }
+
+    test::HeadlessScreen screen;
+    test::TempStore store;
+    test::ScopedTestClock clock;
+    std::string resourceCopy;
+};
+
+std::string GroupLine(const std::string& name, const std::string& number) {
+    return fixtures::Padded(name, 15) + number;
+}
+
+TEST_F(TableScreensProgramTest, MeatGroupAddedAndListedThenCateringGroupsShown) {
+    // The program starts in the Reports menu: Left twice is Tables, its third item
+    // Meat Sales Groups. Add Salads (the third name the drop-down offers).
+    screen.Press(Key::Left, Key::Left, Key::Down, Key::Down, Key::Enter);
+    screen.Press(Key::AltA, Key::Space, Key::Down, Key::Down, Key::Enter, Key::AltO);
+    // Reports, Table Listing; print, close the output dialog.
+    screen.Press(Key::AltR, Key::Up, Key::Enter);
+    screen.Keys("pc");
+    // Tables, Catering Sales Groups (fourth item), then eXit.
+    screen.Press(Key::AltT, Key::Down, Key::Down, Key::Down, Key::Enter, Key::AltX);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+
+    EXPECT_EQ(store.Read("DATA/MGroups.DAT"), fixtures::Int16ListBytes({1, 6, 2}));
+    EXPECT_EQ(store.Read("DATA/CGroups.DAT"), fixtures::Int16ListBytes({5}));
+    EXPECT_TRUE(Shown("Sales Groups Report"));
+    EXPECT_TRUE(Shown("Catering Sales Maintenance"));
+    EXPECT_TRUE(Shown(GroupLine("Catering", " 5")));
+
+    test::ListingLayout layout;
+    layout.storeHeader = StoreHeader;
+    layout.title = "Meat Sales Groups Report";
+    layout.titleUnderline = std::string(34, '-');
+    layout.heading = "Group Name       #";
+    layout.headingUnderline = std::string(24, '-');
+    layout.lines = {GroupLine("Subs", " 1"), GroupLine("Meat Extras", " 6"),
+                    GroupLine("Salads", " 2")};
+    const auto expected = test::ExpectedListingLines(layout, "261222", "09:30:00");
+    EXPECT_EQ(store.Read("PRINTER.OUT"), test::Joined(expected, "\r\n"));
+}
+
+TEST_F(TableScreensProgramTest, MeatAndCheeseItemAddedAndListed) {
+    const std::string before = store.Read("DATA/MandC.DAT");
+    // Tables, Meat and Cheese Items (its last item); add the proposed first item.
+    screen.Press(Key::Left, Key::Left, Key::Up, Key::Enter);
+    screen.Press(Key::AltA, Key::AltO);
+    screen.Press(Key::AltR, Key::Up, Key::Enter);
+    screen.Keys("pc");
+    screen.Press(Key::AltX);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+
+    // The first item by number is 101, Turkey Breast.
+    EXPECT_EQ(store.Read("DATA/MandC.DAT"), before + fixtures::Int16ListBytes({101}));
+    EXPECT_TRUE(Shown("Meat & Cheese Inventory Items"));
+
+    test::ListingLayout layout;
+    layout.storeHeader = StoreHeader;
+    layout.title = "Meat and Cheese Inventory Items";
+    layout.titleUnderline = std::string(37, '-');
+    layout.heading = "Description         #";
+    layout.headingUnderline = std::string(25, '-');
+    const std::map<int, std::string> names = InventoryNames();
+    const std::string listed = store.Read("DATA/MandC.DAT");
+    for (std::size_t at = 0; at + 2 <= listed.size(); at += 2) {
+        const int number = GetInt16(listed, at);
+        const std::string digits = std::to_string(number);
+        layout.lines.push_back(names.at(number) + "  " + std::string(5 - digits.size(), ' ') +
+                               digits);
+    }
+    ASSERT_EQ(layout.lines.size(), 14u);
+    const auto expected = test::ExpectedListingLines(layout, "261222", "09:30:00");
+    EXPECT_EQ(store.Read("PRINTER.OUT"), test::Joined(expected, "\r\n"));
+}
+
+} // namespace
+} // namespace oak
