@@ -25,8 +25,10 @@
 // ResetScreen, the program's last step, blanks the video memory: after a whole
 // run, read what was shown from Presenter().ScreenAtLastKeyWait() or
 // Presenter().ShownLine(row). Only the current screen and the last key wait's
-// are kept; a test that reads the screen of every key wait first calls
-// Presenter().KeepScreensAtKeyWaits(), then Presenter().ScreensAtKeyWaits().
+// are kept; a test that reads the screen of every key wait owns a
+// HeadlessScreen screen{KeyWaitScreens::Every} (or calls
+// Presenter().KeepScreensAtKeyWaits() first), then reads
+// Presenter().ScreensAtKeyWaits().
 // Constructing a HeadlessScreen resets the screen, the window stack and the
 // keyboard state and installs a fresh headless presenter; destroying it
 // removes the presenter again.
@@ -51,9 +53,12 @@ namespace oak::test {
 // and Ctrl-F8 with their effect); lower codes are typed characters.
 KeyEvent EventForKeyCode(int code);
 
+// What the headless screen keeps of past key waits (see Presenter().ScreensAtKeyWaits()).
+enum class KeyWaitScreens { LastOnly, Every };
+
 class HeadlessScreen {
 public:
-    HeadlessScreen();
+    explicit HeadlessScreen(KeyWaitScreens kept = KeyWaitScreens::LastOnly);
     ~HeadlessScreen();
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
