@@ -16,12 +16,12 @@ char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+bool EqualIgnoringCase(const char* a, const std::string& b) {
+    std::size_t i = 0;
+    for (; a[i] != '\0' && i < b.size(); ++i) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
-    return true;
+    return a[i] == '\0' && i == b.size();
 }
 
 bool Exists(const std::string& hostPath) {
@@ -44,13 +44,17 @@ struct HostEntry {
 };
 
 // The entries of a host directory, without "." and "..", sorted by name.
-std::vector<HostEntry> DirectoryEntries(const std::string& hostDir) {
+// The entries of a host directory that wanted accepts, without "." and "..", sorted by
+// name. Only those are kept and sorted, however large the directory.
+template <typename Wanted>
+std::vector<HostEntry> DirectoryEntries(const std::string& hostDir, const Wanted& wanted) {
     std::vector<HostEntry> entries;
     DIR* dir = ::opendir(hostDir.empty() ? "." : hostDir.c_str());
     if (dir == nullptr) return entries;
     while (dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") entries.push_back({name, entry->d_type});
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || !wanted(name)) continue;
+        entries.push_back({name, entry->d_type});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end());
@@ -70,10 +74,9 @@ std::string ResolveComponent(const std::string& hostDir, const std::string& comp
         return component;
     }
     ++LookupCounters().directoryScans;
-    for (const HostEntry& entry : DirectoryEntries(hostDir)) {
-        if (EqualIgnoringCase(entry.name, component)) return entry.name;
-    }
-    return component;
+    const std::vector<HostEntry> matches = DirectoryEntries(
+        hostDir, [&](const char* name) { return EqualIgnoringCase(name, component); });
+    return matches.empty() ? component : matches.front().name;
 }
 
 struct SplitPath {
@@ -142,8 +145,8 @@ std::vector<DirEntry> ScanEntries(const std::string& hostDir, const std::string&
                                   bool includeDirectories, bool includeHidden) {
     std::vector<DirEntry> found;
     ++LookupCounters().directoryScans;
-    for (const HostEntry& host : DirectoryEntries(hostDir)) {
-        if (!WildcardMatch(pattern, host.name)) continue;
+    const auto matching = [&](const char* name) { return WildcardMatch(pattern, name); };
+    for (const HostEntry& host : DirectoryEntries(hostDir, matching)) {
         DirEntry entry = EntryOf(hostDir, host.name, host.type);
         if (Wanted(entry, includeDirectories, includeHidden)) found.push_back(entry);
     }
