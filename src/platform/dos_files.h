@@ -75,8 +75,12 @@ struct OpenRequest {
     bool truncate = false;          // an existing file is emptied once the lock is held
     bool append = false;            // the position starts at the end
 };
-// Opens name; returns 0 with handle set, or an error number (a refused lock is 70).
+// Opens name; returns 0 with handle set, or an error number (a refused lock is 70 and
+// nothing else is).
 int Open(const std::string& name, const OpenRequest& request, int& handle);
+// The host's errno behind the last failed Open (EAGAIN for a refused lock), 0 after a
+// success.
+int LastOpenErrno();
 void Close(int handle);
 
 // Reads up to count bytes (fewer at the end of the file).

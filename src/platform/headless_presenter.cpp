@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 
 namespace oak {
@@ -110,6 +111,16 @@ const std::vector<std::string>& HeadlessPresenter::ScreensAtKeyWaits() const {
                                "KeepScreensAtKeyWaits() before the keys are read");
     }
     return atKeyWaits_;
+}
+
+bool HeadlessPresenter::EscapeWithin(int milliseconds) {
+    constexpr int Esc = 27;
+    if (!script_.empty() && script_.front() == CharKey(Esc)) {
+        script_.pop_front();
+        return true;
+    }
+    SystemClock().Sleep(milliseconds);
+    return false;
 }
 
 int HeadlessPresenter::ShownChar(int row, int col) const {

@@ -4,6 +4,7 @@
 #include "runtime/program_state.h"
 #include "storage/chunked_file.h"
 #include "storage/data_files.h"
+#include "storage/dated_files.h"
 #include "storage/number_pictures.h"
 
 namespace oak {
@@ -96,6 +97,11 @@ void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name
         if (c <= JournalCode::ItemLast && static_cast<std::size_t>(c) < sold.size())
             sold[static_cast<std::size_t>(c)] += sign.Value();
     });
+}
+
+void AddRangePluSales(std::vector<std::int32_t>& sold, std::int32_t first, std::int32_t last) {
+    ForEachDateNumber(first, last,
+                      [&sold](std::int32_t d) { AddJournalPluSales(sold, JournalName(d)); });
 }
 
 } // namespace oak

@@ -141,4 +141,8 @@ AppendJournalRecords(const std::string& name, std::string_view records,
 // counts are 32-bit so that long date ranges of a busy PLU cannot overflow them.
 void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name);
 
+// AddJournalPluSales for the journal of every date number from first to last
+// (ForEachDateNumber); days without a journal add nothing.
+void AddRangePluSales(std::vector<std::int32_t>& sold, std::int32_t first, std::int32_t last);
+
 } // namespace oak

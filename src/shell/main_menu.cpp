@@ -6,14 +6,18 @@
 #include "daily/count_posting.h"
 #include "platform/process.h"
 #include "report_output/report_output.h"
+#include "reports/weekly_recap_report.h"
 #include "runtime/program_state.h"
 #include "shell/memory_status.h"
 #include "shell/tip_of_day.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
+#include "tables/bread_recipes.h"
 #include "tables/bread_types.h"
 #include "tables/meat_and_cheese.h"
+#include "tables/plu_assignments.h"
 #include "tables/sales_groups.h"
+#include "tables/sub_plus.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/help.h"
 #include "toolkit/keys.h"
@@ -36,20 +40,25 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::CateringSales] = [] {
         RunSalesGroupsScreen(SalesGroupKind::Catering);
     };
+    actions.Screens[Command::CateringPlus] = [] { RunPluScreen(PluKind::Catering); };
+    actions.Screens[Command::HeftyPlus] = [] { RunPluScreen(PluKind::Hefty); };
+    actions.Screens[Command::SubSalesPlus] = RunSubPluScreen;
+    actions.Screens[Command::UnitPlus] = [] { RunPluScreen(PluKind::Unit); };
     actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
+    actions.Screens[Command::BreadPlus] = RunBreadPluScreen;
     actions.Screens[Command::StartingCounts] = [] { RunCountsScreen(CountKind::Starting); };
     actions.Screens[Command::BakedCounts] = [] { RunEntryCountsScreen(EntryKind::Baked); };
     actions.Screens[Command::ThrowOutCounts] = [] { RunEntryCountsScreen(EntryKind::ThrownOut); };
     actions.Screens[Command::FreeCounts] = [] { RunEntryCountsScreen(EntryKind::Free); };
     actions.Screens[Command::EndingCounts] = [] { RunCountsScreen(CountKind::Ending); };
     actions.PostCounts = PostCounts;
+    actions.WeeklyReport = WeeklyRecapReport;
     // A count posting cut short by a power cut or a full disk is settled before
     // anything reads the bread work files.
     actions.StartUpSteps.push_back([] {
         if (FinishInterruptedPosting()) ShowNotice("Interrupted count posting completed.");
     });
-    // Still to be connected as their screens and reports are built: the table
-    // screens 603-606 and 609 and the reports 501-503.
+    // Still to be connected as their reports are built: 502-503.
     return actions;
 }
 
@@ -129,7 +138,7 @@ void RunWeeklyReportFlow() {
     int cancelled = 0;
     AskDate(".JOU", date, cancelled);
     if (cancelled != 0 || date == 0) return;
-    MainMenu().Actions.WeeklyReport(date);
+    if (!BuildReport([date] { MainMenu().Actions.WeeklyReport(date); })) return;
     const std::string weekEnding = FormatPicture(date, Pictures::D6);
     ReportOutputDialog("Weekly Oakleaf Report", weekEnding, weekEnding);
 }
@@ -147,10 +156,13 @@ void RunBreadUsageFlow(int id) {
     if (cancelled != 0 || from < 1 || from > last) return;
     if (to < 1 || to > last) to = from;
     const CommandActions& actions = MainMenu().Actions;
-    if (id == Command::UnpostedBreadUsage)
-        actions.UnpostedBreadUsageReport(names, from, to);
-    else
-        actions.BreadUsageReport(names, from, to);
+    const bool built = BuildReport([&] {
+        if (id == Command::UnpostedBreadUsage)
+            actions.UnpostedBreadUsageReport(names, from, to);
+        else
+            actions.BreadUsageReport(names, from, to);
+    });
+    if (!built) return;
     ReportOutputDialog(id == Command::UnpostedBreadUsage ? "Unposted Bread Usage Report"
                                                          : "Bread Usage Report",
                        FileDate(names[from]), FileDate(names[to]));

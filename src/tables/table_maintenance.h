@@ -290,8 +290,9 @@ struct EditorHooks {
 int RunTableEditor(const EditorHooks& hooks);
 
 // The listing report: title, column heading and underline, then every line
-// centred and the optional totals.
-void BuildTableListing(const TableListing& listing, const TableLines& table);
+// centred and the optional totals. A report file that cannot be written is a
+// warning and gives false (see BuildReport).
+bool BuildTableListing(const TableListing& listing, const TableLines& table);
 // BuildTableListing followed by the report output dialog with no dates.
 void PrintTableListing(const TableListing& listing, const TableLines& table);
 

@@ -240,6 +240,38 @@ TEST_F(SalesJournals, MissingEmptyAndDamagedJournalsAreSafe) {
     EXPECT_EQ(Journals().fileNo, 0);
 }
 
+TEST_F(SalesJournals, RangeSalesReadEveryJournalOfTheRange) {
+    // One unit of PLU 5 on each day, and a PLU of its own per day.
+    for (const auto& [date, plu] : std::vector<std::pair<std::string, int>>{{"240129", 29},
+                                                                            {"240130", 30},
+                                                                            {"240131", 31},
+                                                                            {"240201", 1},
+                                                                            {"240202", 2},
+                                                                            {"240203", 3}})
+        Write(date, fixtures::Journal().Ticket().Item(5, 100).Item(plu, 100));
+    std::vector<std::int32_t> sold(2000, 0);
+    AddRangePluSales(sold, 240130, 240202);
+    EXPECT_EQ(sold[5], 4);
+    for (int plu : {30, 31, 1, 2})
+        EXPECT_EQ(sold[static_cast<std::size_t>(plu)], 1) << plu;
+    EXPECT_EQ(sold[29], 0);
+    EXPECT_EQ(sold[3], 0);
+    EXPECT_EQ(OpenFileList(), "");
+}
+
+TEST_F(SalesJournals, RangeSalesOfABusyPluGoPastSixteenBits) {
+    fixtures::Journal busy;
+    busy.Ticket();
+    for (int i = 0; i < 12000; ++i)
+        busy.Item(17, 549);
+    for (const std::string date : {"791229", "791230", "791231"})
+        Write(date, busy);
+    Write("800101", busy); // 1980: long before the range
+    std::vector<std::int32_t> sold(2000, 0);
+    AddRangePluSales(sold, 791229, 791231);
+    EXPECT_EQ(sold[17], 36000);
+}
+
 TEST_F(SalesJournals, ForEachRecordVisitsWholeRecordsInFileOrder) {
     fixtures::Journal j = Numbered(1200);
     j.Fragment("abc");

@@ -420,7 +420,7 @@ TEST_F(MainMenuTest, ScreenMenuKeyResults) {
         {"menu left with Esc", Key::F10, {Key::Esc}, 0, 608},
         {"table listing", Key::AltR, {Key::Up, Key::Enter}, 201, 608},
         {"post cash entries", Key::AltS, {Key::Up, Key::Enter}, 202, 608},
-        {"another screen without its screen yet", Key::AltT, {Key::Down, Key::Enter}, 0, 608},
+        {"another screen", Key::AltT, {Key::Down, Key::Enter}, 9999, 609},
         {"the open screen again", Key::AltT, {Key::Enter}, 9999, 608},
         {"exit", Key::AltX, {}, 9999, 9999},
     };
