@@ -1,9 +1,12 @@
 #include "shell/main_menu.h"
 
+#include <utility>
+
 #include "daily/bread_counts.h"
 #include "daily/count_posting.h"
 #include "platform/process.h"
 #include "report_output/report_output.h"
+#include "reports/bread_usage_report.h"
 #include "runtime/program_state.h"
 #include "shell/memory_status.h"
 #include "shell/tip_of_day.h"
@@ -35,8 +38,14 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::FreeCounts] = [] { RunEntryCountsScreen(EntryKind::Free); };
     actions.Screens[Command::EndingCounts] = [] { RunCountsScreen(CountKind::Ending); };
     actions.PostCounts = PostCounts;
+    actions.UnpostedBreadUsageReport = [](const std::vector<std::string>& names, int from, int to) {
+        UnpostedBreadUsageReport(from, to, names);
+    };
+    actions.BreadUsageReport = [](const std::vector<std::string>& names, int from, int to) {
+        BreadUsageReport(from, to, names);
+    };
     // Still to be connected as their screens and reports are built: the cash
-    // screens 401-404, the table screens 603-606 and 609 and the reports 501-503.
+    // screens 401-404, the table screens 603-606 and 609 and the report 501.
     return actions;
 }
 
@@ -138,6 +147,8 @@ void RunBreadUsageFlow(int id) {
         actions.UnpostedBreadUsageReport(names, from, to);
     else
         actions.BreadUsageReport(names, from, to);
+    // The range shows in date order, whichever date was chosen first.
+    if (from > to) std::swap(from, to);
     ReportOutputDialog(id == Command::UnpostedBreadUsage ? "Unposted Bread Usage Report"
                                                          : "Bread Usage Report",
                        FileDate(names[from]), FileDate(names[to]));
