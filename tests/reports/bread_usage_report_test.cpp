@@ -1,8 +1,9 @@
 #include "reports/bread_usage_report.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
-#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,14 @@
 #include "pos/bread_day.h"
 #include "report_output/report_writer.h"
 #include "runtime/settings.h"
+#include "shell/main_menu.h"
 #include "storage/dates.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "support/test_resources.h"
 #include "tables/bread_types.h"
+#include "tables/table_maintenance.h"
+#include "toolkit/keys.h"
 #include "toolkit/screen.h"
 
 namespace oak {
@@ -148,6 +153,10 @@ struct LayoutCase {
     int lines; // the report's length: its last line is the end-of-report blank
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BlockLayout : public BreadUsageReportTest,
                     public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -237,21 +246,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Figures ------------------------------------------------------------------------
 
-// Three journal days of sales for two breads: PLU 12 sells 8 units, PLU 13
-// one net unit (two sold, one on a reversed ticket).
+// Three journal days of sales for two breads: PLU 12 sells 3 units on the
+// 19th and 5 on the 21st; PLU 13 one net unit on the 20th (two sold, one on a
+// reversed ticket).
 void WriteSalesStore(const test::TempStore& store) {
     fx::WriteBreadTypes(store.Path(), {{1, "White"}, {2, "Wheat"}});
     fx::WriteRecipe(store.Path(), 1, {{12, 50}, {13, 100}});
     fx::WriteRecipe(store.Path(), 2, {{12, 100}, {13, 25}});
+    fx::Journal threeOf12, fiveOf12;
+    threeOf12.Ticket();
+    fiveOf12.Ticket();
+    for (int unit = 0; unit < 5; ++unit) {
+        if (unit < 3) threeOf12.Item(12, 495);
+        fiveOf12.Item(12, 495);
+    }
+    fx::WriteJournal(store.Path(), "261219", threeOf12);
     fx::WriteJournal(
-        store.Path(), "261219",
-        fx::Journal().Ticket().Item(12, 495).Item(12, 495).Item(12, 495).Item(13, 300));
-    fx::WriteJournal(store.Path(), "261220",
-                     fx::Journal().Ticket().Item(13, 300).Ticket().Reversed().Item(13, -300));
-    fx::WriteJournal(
-        store.Path(), "261221",
-        fx::Journal().Ticket().Item(12, 495).Item(12, 495).Item(12, 495).Item(12, 495).Item(12,
-                                                                                            495));
+        store.Path(), "261220",
+        fx::Journal().Ticket().Item(13, 300).Item(13, 300).Ticket().Reversed().Item(13, -300));
+    fx::WriteJournal(store.Path(), "261221", fiveOf12);
 }
 
 const std::vector<std::string> ThreeDays = {"", "261219.JOU", "261220.JOU", "261221.JOU"};
@@ -350,7 +363,7 @@ TEST_F(BreadUsageReportTest, PostedTheoreticalUsageFromTheJournalsOfTheRange) {
     Page page = Heading(PostedTitle, 22, "Report For: Dec 20, 2026 -----> Dec 21, 2026");
     // Start from the 20th, ending from the 21st, which has no posted file: 0.
     PutBlock(page, 11, 1, "White", {1000, 0, 0, 0, 0, 350});
-    PutBlock(page, 11, 41, "Wheat", {0, 0, 0, 0, 0, 500});
+    PutBlock(page, 11, 41, "Wheat", {0, 0, 0, 0, 0, 525});
     page.Extend(24);
     ExpectReport(page);
 }
@@ -369,6 +382,10 @@ struct VarianceCase {
     int first, second;
     std::vector<BreadVariance> expected;
 };
+
+void PrintTo(const VarianceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Variances : public BreadUsageReportTest,
                   public ::testing::WithParamInterface<VarianceCase> {};
@@ -480,6 +497,88 @@ TEST_F(BreadUsageReportTest, OnlyTheFirst100RecordsOfAPostedFileAreRead) {
     ClearBreadDay();
     ReadPostedRange(1, 1, {"", "261219.JOU"});
     EXPECT_EQ(BreadDay()[1].Baked, 100);
+}
+
+TEST_F(BreadUsageReportTest, UnitsAndUsageSumPast16BitsOverTheRange) {
+    Breads({{1, "White"}});
+    fx::WriteRecipe(store.Path(), 1, {{12, 5}});
+    // 40,000 units of PLU 12 in two days: more than a 16-bit count holds.
+    fx::Journal busy;
+    busy.Ticket();
+    for (int unit = 0; unit < 20000; ++unit)
+        busy.Item(12, 495);
+    fx::WriteJournal(store.Path(), "261220", busy);
+    fx::WriteJournal(store.Path(), "261221", busy);
+    UnpostedBreadUsageReport(1, 2, {"", "261220.JOU", "261221.JOU"});
+    Page page = Heading(UnpostedTitle, 32, "Using Sales from: Dec 20, 2026 -----> Dec 21, 2026");
+    PutBlock(page, 11, 1, "White", {0, 0, 0, 0, 0, 200000});
+    page.Extend(24);
+    ExpectReport(page);
+}
+
+// The last date a two-digit year can name: the walk over the sales range ends.
+TEST_F(BreadUsageReportTest, ARangeEndingOnTheLastDayOf2079Ends) {
+    Breads({{1, "White"}});
+    fx::WriteRecipe(store.Path(), 1, {{12, 100}});
+    fx::WriteJournal(store.Path(), "791231", fx::Journal().Ticket().Item(12, 495).Item(12, 495));
+    for (bool posted : {false, true}) {
+        SCOPED_TRACE(posted);
+        int first = 1, second = 2;
+        const std::vector<std::string> days = {"", "791230.JOU", "791231.JOU"};
+        if (posted)
+            BreadUsageReport(first, second, days);
+        else
+            UnpostedBreadUsageReport(first, second, days);
+        EXPECT_NE(Report().find("    Theoretical Usage:    2.00"), std::string::npos);
+    }
+}
+
+// ---- From the menu ---------------------------------------------------------------------
+
+class BreadUsageFromTheMenu : public BreadUsageReportTest {
+protected:
+    void SetUp() override {
+        BreadUsageReportTest::SetUp();
+        ASSERT_TRUE(test::OpenProgramResources());
+        setenv("TIPS", "1", 1);
+        OpenWindow(1, 1, 25, 80, 0, 0x8F, false); // the title screen
+    }
+    void TearDown() override {
+        unsetenv("TIPS");
+        MainMenu().Reset();
+        ScreenMenu().Reset();
+        BreadUsageReportTest::TearDown();
+    }
+    bool Shows(const std::string& text) const { return screen.Find(text).first != 0; }
+};
+
+// The later date chosen as "from": the report and the output dialog run over
+// the range in date order.
+TEST_F(BreadUsageFromTheMenu, ARangeChosenBackwardsIsShownInDateOrder) {
+    Breads({{1, "White"}});
+    for (const char* day : {"261219", "261220", "261221"})
+        fx::WriteJournal(store.Path(), day, fx::Journal().Ticket());
+    struct Case {
+        int down; // from Weekly Report in the open Reports menu
+        std::string title, rangeLine;
+    };
+    const std::vector<Case> cases = {
+        {1, UnpostedTitle, "Using Sales from: Dec 19, 2026 -----> Dec 21, 2026"},
+        {2, PostedTitle, "Report For: Dec 19, 2026 -----> Dec 21, 2026"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        MainMenu().Reset();
+        while (WindowCount() > 1)
+            CloseWindow();
+        for (int i = 0; i < c.down; ++i)
+            screen.Press(Key::Down);
+        // "To" on the oldest day, "from" left on the newest.
+        screen.Press(Key::Enter, Key::Tab, ' ', Key::Home, Key::Enter, Key::AltK);
+        EXPECT_TRUE(test::RunUntilScriptEnds(RunMainMenu));
+        EXPECT_TRUE(Shows(c.title));
+        EXPECT_TRUE(Shows("Dec 19, 2026 -- Dec 21, 2026"));
+        EXPECT_NE(Report().find(c.rangeLine), std::string::npos);
+    }
 }
 
 // ---- Around the report ----------------------------------------------------------------
