@@ -9,9 +9,7 @@
 #include "daily/count_posting.h"
 #include "pos/posted_counts_reader.h"
 #include "report_output/report_writer.h"
-#include "runtime/directory_names.h"
 #include "runtime/errors.h"
-#include "storage/data_files.h"
 #include "storage/dates.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
@@ -84,10 +82,10 @@ void AddCount(std::int32_t& field, std::int32_t count) {
 
 // The first 100 records of BREAD\date6.BRD; nothing when the file does not exist.
 std::optional<std::vector<PostedCountRecord>> ReadPostedDay(const std::string& date6) {
-    const std::string name = date6 + ".BRD";
-    if (!FileExists(BreadDir + name)) return std::nullopt;
+    CloseBreadDay();
+    OpenBreadDay(date6 + ".BRD");
+    if (BreadDayFile().fileNo == 0) return std::nullopt;
     std::vector<PostedCountRecord> records;
-    OpenBreadDay(name);
     for (std::string chunk = ReadBreadDayChunk();
          !chunk.empty() && records.size() < PostedRecordsRead; chunk = ReadBreadDayChunk()) {
         const std::size_t count = PostedCountRecordCount(chunk);
