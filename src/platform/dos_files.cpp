@@ -189,13 +189,16 @@ int ErrorNumberFor(int hostErrno) {
         return Err::FileNotFound;
     case ENOTDIR:
         return Err::PathNotFound;
+    // Refused access that waiting cannot change: no permission, a directory of that name,
+    // a read-only file system, a program file in use.
     case EACCES:
     case EPERM:
     case EISDIR:
-        return Err::PathFileAccess;
-    case EAGAIN:
     case EROFS:
     case ETXTBSY:
+        return Err::PathFileAccess;
+    // The one condition by which a lock held by another program shows.
+    case EAGAIN:
         return Err::PermissionDenied;
     case EMFILE:
     case ENFILE:
@@ -211,6 +214,7 @@ int ErrorNumberFor(int hostErrno) {
         return Err::InternalError;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return Err::DiskFull;
     case ENXIO:
     case ENODEV:
@@ -220,9 +224,25 @@ int ErrorNumberFor(int hostErrno) {
     }
 }
 
+namespace {
+int lastOpenErrno = 0;
+
+// The number for a failed open, remembering the host's reason.
+int OpenFailed(int hostErrno) {
+    lastOpenErrno = hostErrno;
+    return ErrorNumberFor(hostErrno);
+}
+} // namespace
+
+int LastOpenErrno() {
+    return lastOpenErrno;
+}
+
 int Open(const std::string& name, const OpenRequest& request, int& handle) {
     handle = -1;
+    lastOpenErrno = 0;
     if (name.empty() || HasWildcards(name) || name.find('\0') != std::string::npos) {
+        lastOpenErrno = EINVAL;
         return Err::BadFileName;
     }
     const std::string host = HostPath(name);
@@ -245,14 +265,17 @@ int Open(const std::string& name, const OpenRequest& request, int& handle) {
         if (error == ENOENT) {
             const std::size_t slash = host.find_last_of('/');
             const std::string parent = slash == std::string::npos ? "." : host.substr(0, slash + 1);
-            if (!IsDirectory(parent)) return Err::PathNotFound;
+            if (!IsDirectory(parent)) {
+                lastOpenErrno = ENOENT;
+                return Err::PathNotFound;
+            }
         }
-        return ErrorNumberFor(error);
+        return OpenFailed(error);
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        return Err::PathFileAccess;
+        return OpenFailed(EISDIR);
     }
     if (request.sharing != Sharing::Any) {
         struct flock lock {};
@@ -263,19 +286,18 @@ int Open(const std::string& name, const OpenRequest& request, int& handle) {
         if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
             const int error = errno;
             ::close(fd);
-            return (error == EAGAIN || error == EACCES) ? Err::PermissionDenied
-                                                        : ErrorNumberFor(error);
+            return OpenFailed(error == EACCES ? EAGAIN : error);
         }
     }
     if (request.truncate && ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
-        return ErrorNumberFor(error);
+        return OpenFailed(error);
     }
     if (request.append && ::lseek(fd, 0, SEEK_END) < 0) {
         const int error = errno;
         ::close(fd);
-        return ErrorNumberFor(error);
+        return OpenFailed(error);
     }
     handle = fd;
     return Err::None;
@@ -359,6 +381,10 @@ std::int64_t Size(int handle) {
     struct stat st {};
     if (::fstat(handle, &st) != 0) ThrowIo("size");
     return st.st_size;
+}
+
+void Commit(int handle) {
+    if (::fsync(handle) != 0 && errno != EINVAL && errno != EROFS) ThrowIo("commit");
 }
 
 int DeleteFiles(const std::string& pattern) {

@@ -64,8 +64,12 @@ struct OpenRequest {
     bool truncate = false;          // an existing file is emptied once the lock is held
     bool append = false;            // the position starts at the end
 };
-// Opens name; returns 0 with handle set, or an error number (a refused lock is 70).
+// Opens name; returns 0 with handle set, or an error number (a refused lock is 70 and
+// nothing else is).
 int Open(const std::string& name, const OpenRequest& request, int& handle);
+// The host's errno behind the last failed Open (EAGAIN for a refused lock), 0 after a
+// success.
+int LastOpenErrno();
 void Close(int handle);
 
 // Reads up to count bytes (fewer at the end of the file).
@@ -80,6 +84,8 @@ void FlushDirectory(const std::string& dosPath);
 void Seek(int handle, std::int64_t position);
 std::int64_t Position(int handle);
 std::int64_t Size(int handle);
+// Commits what was written to the handle to the disk (the DOS commit-file service).
+void Commit(int handle);
 
 // Deletes every ordinary file matching pattern; returns how many went.
 int DeleteFiles(const std::string& pattern);

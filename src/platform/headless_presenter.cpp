@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 
 namespace oak {
@@ -68,6 +69,16 @@ KeyEvent HeadlessPresenter::ReadKey() {
     KeyEvent key = script_.front();
     script_.pop_front();
     return key;
+}
+
+bool HeadlessPresenter::EscapeWithin(int milliseconds) {
+    constexpr int Esc = 27;
+    if (!script_.empty() && script_.front() == CharKey(Esc)) {
+        script_.pop_front();
+        return true;
+    }
+    SystemClock().Sleep(milliseconds);
+    return false;
 }
 
 int HeadlessPresenter::ShownChar(int row, int col) const {

@@ -32,6 +32,8 @@ public:
 
     void Present(const Frame& frame) override;
     KeyEvent ReadKey() override;
+    // An Esc at the head of the script is taken at once; otherwise the clock waits.
+    bool EscapeWithin(int milliseconds) override;
     void Bell() override { ++bells_; }
     void Tone(int hertz, int milliseconds) override { tones_.push_back({hertz, milliseconds}); }
     void Shutdown() override { shutdowns_++; }

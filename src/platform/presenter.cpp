@@ -1,5 +1,6 @@
 #include "platform/presenter.h"
 
+#include "platform/clock.h"
 #include "platform/terminal_presenter.h"
 
 namespace oak {
@@ -11,6 +12,11 @@ std::unique_ptr<Presenter>& Active() {
 }
 
 } // namespace
+
+bool Presenter::EscapeWithin(int milliseconds) {
+    SystemClock().Sleep(milliseconds);
+    return false;
+}
 
 Presenter& ActivePresenter() {
     if (!Active()) Active() = StartTerminalPresenter();

@@ -43,6 +43,9 @@ public:
     virtual void Present(const Frame& frame) = 0;
     // Waits for the next key (blocking, no polling).
     virtual KeyEvent ReadKey() = 0;
+    // Waits milliseconds, or less when Esc is typed meanwhile: true then, and the Esc is
+    // taken. Other keys typed meanwhile stay for ReadKey. (The default only waits.)
+    virtual bool EscapeWithin(int milliseconds);
     virtual void Bell() = 0;
     virtual void Tone(int hertz, int milliseconds) = 0;
     // Gives the terminal back as it was found. A later Present or ReadKey

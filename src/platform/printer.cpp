@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/dos_files.h"
 
 extern char** environ;
@@ -128,19 +130,69 @@ std::string SendToSpooler(const std::string& bytes) {
     return "No print spooler (lp or lpr) is installed.";
 }
 
+// Opens the device without blocking: a pipe that nothing reads (yet) is tried again
+// for a few seconds, then given up. -1 with message set when it cannot be opened.
+int OpenDevice(const std::string& device, const std::string& path, std::string& message) {
+    for (int waited = 0;; waited += PrinterWaitStepMs) {
+        const int fd = ::open(
+            path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+        if (fd >= 0) return fd;
+        if (errno != ENXIO) {
+            message = "Cannot open printer " + device + ": " + std::strerror(errno);
+            return -1;
+        }
+        if (waited >= PrinterWaitMs) {
+            message = "Printer " + device + " is not ready: nothing takes the report";
+            return -1;
+        }
+        SystemClock().Sleep(PrinterWaitStepMs);
+    }
+}
+
+// Writes all of bytes to a device opened without blocking, waiting while it is busy;
+// a device that takes nothing for a few seconds is given up. "" when all went.
+std::string WriteToDevice(const std::string& device, int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    int idleMs = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            idleMs = 0;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN)
+            return "Cannot write to printer " + device + ": " + std::strerror(errno);
+        if (idleMs >= PrinterWaitMs) return "Printer " + device + " stopped taking the report";
+        struct pollfd ready = {fd, POLLOUT, 0};
+        ::poll(&ready, 1, PrinterWaitStepMs);
+        idleMs += PrinterWaitStepMs;
+    }
+    return "";
+}
+
 std::string WriteToPath(const std::string& device, const std::string& bytes) {
     // The system would stop reading the name at a zero byte and print into another file.
     const std::size_t zero = device.find('\0');
     if (zero != std::string::npos)
         return "Cannot open printer " + device.substr(0, zero) + ": the name holds a zero byte";
     std::string path = device.front() == '/' ? device : dos::HostPath(device);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return "Cannot open printer " + device + ": " + std::strerror(errno);
-    bool written = WriteAll(fd, bytes);
-    int closeResult = ::close(fd);
-    if (!written || closeResult != 0)
-        return "Cannot write to printer " + device + ": " + std::strerror(errno);
-    return "";
+    // A printer that goes away while the job is written must not end the program.
+    struct sigaction ignore = {};
+    struct sigaction previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    std::string message;
+    const int fd = OpenDevice(device, path, message);
+    if (fd >= 0) {
+        message = WriteToDevice(device, fd, bytes);
+        if (::close(fd) != 0 && message.empty())
+            message = "Cannot write to printer " + device + ": " + std::strerror(errno);
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    return message;
 }
 
 } // namespace

@@ -98,14 +98,23 @@ std::optional<KeyEvent> AltWith(int ch) {
     }
 }
 
+// What a typed character that cannot be a key decodes to: the decoder drops it and
+// tells (the presenter rings the bell).
+constexpr int RefusedCode = -1;
+const KeyEvent Refused{false, RefusedCode, false};
+
 // A typed character: Backspace arrives as DEL (127), so a plain 8 is
-// Ctrl-Backspace; other characters are looked up in code page 437.
+// Ctrl-Backspace; control characters are the keys they are on a PC keyboard.
+// Any other character must be one the fields take, 32 to 127 in code page 437:
+// the codes above are the extended keys, and a letter such as "é" (130 there)
+// would press one of them.
 std::optional<KeyEvent> Typed(int ch) {
     if (ch == 127) return CharKey(8);
     if (ch == 8) return CharKey(8, true);
     if (ch <= 0) return std::nullopt;
+    if (ch < 128) return CharKey(ch);
     int code = UnicodeToCp437(static_cast<char32_t>(ch));
-    if (code <= 0) return std::nullopt;
+    if (code < 32 || code > 127) return Refused;
     return CharKey(code);
 }
 
@@ -293,6 +302,23 @@ std::optional<KeyEvent> DecodeKeyName(const std::string& name) {
 }
 
 void KeyDecoder::Feed(const TermInput& input, std::vector<KeyEvent>& out) {
+    const std::size_t before = out.size();
+    Decode(input, out);
+    const auto refused =
+        std::remove(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(), Refused);
+    if (refused != out.end()) {
+        refused_ = true;
+        out.erase(refused, out.end());
+    }
+}
+
+bool KeyDecoder::TakeRefused() {
+    const bool refused = refused_;
+    refused_ = false;
+    return refused;
+}
+
+void KeyDecoder::Decode(const TermInput& input, std::vector<KeyEvent>& out) {
     switch (state_) {
     case State::Ground:
         Ground(input, out);
@@ -419,7 +445,7 @@ void KeyDecoder::FinishSs3(int final, std::vector<KeyEvent>& out) {
     Emit(LetterKey(final, mods < 0 ? 0 : mods), out);
 }
 
-std::vector<KeyEvent> DecodeBytes(const std::string& bytes) {
+std::vector<KeyEvent> DecodeBytes(const std::string& bytes, bool* refused) {
     KeyDecoder decoder;
     std::vector<KeyEvent> out;
     std::size_t i = 0;
@@ -433,6 +459,7 @@ std::vector<KeyEvent> DecodeBytes(const std::string& bytes) {
         decoder.Feed(TermChar(ch), out);
     }
     decoder.Idle(out);
+    if (refused != nullptr) *refused = decoder.TakeRefused();
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/terminal_presenter.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -152,6 +154,7 @@ public:
 
     void Present(const Frame& frame) override;
     KeyEvent ReadKey() override;
+    bool EscapeWithin(int milliseconds) override;
     void Bell() override;
     void Tone(int hertz, int milliseconds) override;
     void Shutdown() override;
@@ -168,6 +171,11 @@ private:
     void Emit(const std::string& sequence);
     void ApplyCursor();
     void DiscardTypeahead();
+    // Reads one input within wait milliseconds (-1: until there is one); false when
+    // nothing came and nothing was pending.
+    bool TakeInput(int wait);
+    // The wait for the rest of an Esc sequence.
+    int DecoderWait() const;
 
     FILE* tty_ = nullptr; // /dev/tty when it could be opened
     FILE* out_ = nullptr; // where the screen goes
@@ -402,47 +410,75 @@ void TerminalPresenter::Present(const Frame& frame) {
     }
 }
 
+bool TerminalPresenter::TakeInput(int wait) {
+    timeout(wait);
+    wint_t ch = 0;
+    int result = get_wch(&ch);
+    if (result == ERR) {
+        if (!decoder_.Pending()) return false;
+        decoder_.Idle(pending_);
+        return true;
+    }
+    if (result == KEY_CODE_YES) {
+        if (ch == KEY_RESIZE) {
+            everPresented_ = false;
+            if (TooSmall()) {
+                ShowTooSmall();
+            } else if (frame_.video != nullptr) {
+                clearok(curscr, TRUE);
+                Present(frame_);
+            }
+            return true;
+        }
+        const char* name = keyname(static_cast<int>(ch));
+        decoder_.Feed(TermKey(name != nullptr ? name : ""), pending_);
+    } else {
+        decoder_.Feed(TermChar(static_cast<int>(ch)), pending_);
+    }
+    // While the notice stands in for the screen, a key would act on
+    // something the user cannot see: it is dropped.
+    if (TooSmall()) pending_.clear();
+    // A typed character the program cannot take as a key is answered by the bell.
+    if (decoder_.TakeRefused()) beep();
+    return true;
+}
+
+int TerminalPresenter::DecoderWait() const {
+    return decoder_.InSequence() ? escDelay_ : 0;
+}
+
 KeyEvent TerminalPresenter::ReadKey() {
     Resume();
     int failures = 0;
     while (pending_.empty()) {
-        int wait = !decoder_.Pending() ? -1 : decoder_.InSequence() ? escDelay_ : 0;
-        timeout(wait);
-        wint_t ch = 0;
-        int result = get_wch(&ch);
-        if (result == ERR) {
-            if (decoder_.Pending()) {
-                decoder_.Idle(pending_);
-            } else if (++failures >= LostTerminalReads) {
-                // The terminal is gone (hung up): end as a hang-up does.
-                std::raise(SIGHUP);
-            }
-            continue;
+        if (TakeInput(decoder_.Pending() ? DecoderWait() : -1)) {
+            failures = 0;
+        } else if (++failures >= LostTerminalReads) {
+            // The terminal is gone (hung up): end as a hang-up does.
+            std::raise(SIGHUP);
         }
-        failures = 0;
-        if (result == KEY_CODE_YES) {
-            if (ch == KEY_RESIZE) {
-                everPresented_ = false;
-                if (TooSmall()) {
-                    ShowTooSmall();
-                } else if (frame_.video != nullptr) {
-                    clearok(curscr, TRUE);
-                    Present(frame_);
-                }
-                continue;
-            }
-            const char* name = keyname(static_cast<int>(ch));
-            decoder_.Feed(TermKey(name != nullptr ? name : ""), pending_);
-        } else {
-            decoder_.Feed(TermChar(static_cast<int>(ch)), pending_);
-        }
-        // While the notice stands in for the screen, a key would act on
-        // something the user cannot see: it is dropped.
-        if (TooSmall()) pending_.clear();
     }
     KeyEvent key = pending_.front();
     pending_.erase(pending_.begin());
     return key;
+}
+
+bool TerminalPresenter::EscapeWithin(int milliseconds) {
+    Resume();
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto esc = std::find(pending_.begin(), pending_.end(), CharKey(27));
+        if (esc != pending_.end()) {
+            pending_.erase(esc);
+            return true;
+        }
+        const auto left = duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0 && !decoder_.Pending()) return false;
+        const int wait =
+            decoder_.Pending() ? DecoderWait() : static_cast<int>(std::max<long>(left.count(), 0));
+        TakeInput(wait);
+    }
 }
 
 void TerminalPresenter::Bell() {

@@ -4,6 +4,7 @@
 #include "runtime/program_state.h"
 #include "storage/chunked_file.h"
 #include "storage/data_files.h"
+#include "storage/dated_files.h"
 #include "storage/number_pictures.h"
 
 namespace oak {
@@ -73,6 +74,24 @@ void ForEachJournalRecord(const std::string& name,
     CloseJournal();
 }
 
+std::int64_t
+AppendJournalRecords(const std::string& name, std::string_view records,
+                     const std::function<bool(int fileNo, std::int64_t offset)>& before) {
+    if (records.empty()) return -1;
+    const int fileNo = OpenDataFile(ReportsDir + name, "BW");
+    const std::int64_t length = FileLength(fileNo);
+    const std::int64_t offset = length - length % static_cast<std::int64_t>(JournalRecordSize);
+    std::int64_t written = -1;
+    if (!before || before(fileNo, offset)) {
+        SeekFile(fileNo, offset);
+        WriteBytes(fileNo, records);
+        CommitFile(fileNo);
+        written = offset;
+    }
+    CloseDataFile(fileNo);
+    return written;
+}
+
 void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name) {
     TicketSign sign;
     ForEachJournalRecord(name, [&](const JournalRecord& r) {
@@ -81,6 +100,11 @@ void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name
         if (c <= JournalCode::ItemLast && static_cast<std::size_t>(c) < sold.size())
             sold[static_cast<std::size_t>(c)] += sign.Value();
     });
+}
+
+void AddRangePluSales(std::vector<std::int32_t>& sold, std::int32_t first, std::int32_t last) {
+    ForEachDateNumber(first, last,
+                      [&sold](std::int32_t d) { AddJournalPluSales(sold, JournalName(d)); });
 }
 
 } // namespace oak

@@ -106,10 +106,26 @@ void CloseJournal();
 void ForEachJournalRecord(const std::string& name,
                           const std::function<void(const JournalRecord&)>& visit);
 
+// Appends whole records (a multiple of 14 bytes) to REPORTS\ + name with one write,
+// holding the journal's exclusive lock ("BW", the protocol every writer of the journals
+// follows) from before its end is found until the write is on the disk; a missing journal
+// is created. The records go after the last whole record: a trailing fragment, which no
+// reader reads, is written over, so that the new records stay aligned. before, when given,
+// runs under the lock with the journal's file number and the offset the records will go
+// to, and returns false to leave the journal as it is. Returns that offset, or -1 when
+// before declined or there was nothing to write.
+std::int64_t
+AppendJournalRecords(const std::string& name, std::string_view records,
+                     const std::function<bool(int fileNo, std::int64_t offset)>& before = {});
+
 // Adds the journal's unit sales per PLU to sold (indexed by PLU 0 to 1999; entries beyond
 // sold's size are left out), with a sign run of its own that starts at 0. Codes are taken
 // by absolute value, so -1000 starts a ticket and PLUs 1000 to 1999 are not counted. The
 // counts are 32-bit so that long date ranges of a busy PLU cannot overflow them.
 void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name);
+
+// AddJournalPluSales for the journal of every date number from first to last
+// (ForEachDateNumber); days without a journal add nothing.
+void AddRangePluSales(std::vector<std::int32_t>& sold, std::int32_t first, std::int32_t last);
 
 } // namespace oak

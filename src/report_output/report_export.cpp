@@ -3,8 +3,8 @@
 #include "platform/dos_files.h"
 #include "report_output/report_output.h"
 #include "report_output/report_writer.h"
-#include "runtime/safe_divide.h"
 #include "storage/data_files.h"
+#include "storage/store_files.h"
 #include "toolkit/field_text.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/standard_dialogs.h"
@@ -48,6 +48,10 @@ std::string CleanExportName(const std::string& typed) {
 }
 
 void ExportReportText() {
+    ExportReportText(ReportFileReader(ReportFileName));
+}
+
+void ExportReportText(const ReportFileReader& report) {
     std::string typed = ReportWriter().ReportTextName + ".TXT";
     std::int16_t unused = 0;
     AskText(ExportNameLength, "Report to Text File:", typed, unused, false);
@@ -55,6 +59,10 @@ void ExportReportText() {
     if (name.empty() || name.front() == '.') return;
     if (IsTheReportFile(name)) {
         ShowWarning("The report cannot be saved over itself");
+        return;
+    }
+    if (IsStoreFileName(name)) {
+        ShowWarning(name + " is a store file: not saved");
         return;
     }
 
@@ -68,18 +76,21 @@ void ExportReportText() {
         return;
     }
 
-    const int width = ReportWriter().ReportWidth > 0 ? ReportWriter().ReportWidth : 80;
-    int report = OpenDataFile(ReportFileName, "B");
-    int text = OpenDataFile(name, "O");
-    std::int64_t lines = 0;
-    Divide(FileLength(report), width, lines);
-    SeekFile(report, 0);
     std::string out;
-    for (std::int64_t i = 0; i < lines; ++i)
-        out += fieldtext::TrimRight(ReadBytes(report, static_cast<std::size_t>(width))) + "\r\n";
-    WriteBytes(text, out);
+    for (std::int64_t i = 1; i <= report.Lines(); ++i)
+        out += fieldtext::TrimRight(report.ReadLines(i, 1)) + "\r\n";
+    const int text = OpenDataFile(name, "O");
+    try {
+        WriteBytes(text, out);
+    } catch (const dos::DosIoError& error) {
+        // Half a report is no report: the partial file goes.
+        CloseDataFile(text);
+        DeleteFiles(name);
+        const std::string what = error.what();
+        ShowWarning2(name + " not saved:", what.substr(what.find(": ") + 2));
+        return;
+    }
     CloseDataFile(text);
-    CloseDataFile(report);
 }
 
 } // namespace oak

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "report_output/report_writer.h"
@@ -10,6 +11,7 @@
 #include "storage/sequential_text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
+#include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 
 namespace oak {
@@ -66,9 +68,9 @@ void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& t
     if (index > 0) fields[index - 1].Text = text.substr(0, 40);
 }
 
-void PrintWithSettings() {
+void PrintWithSettings(const ReportFileReader& report) {
     ManagerSettings& config = ManagerConfig();
-    PrintReport(ReportFileName, config.LinesPerPage, config.PrinterDevice,
+    PrintReport(report, ReportFileName, config.LinesPerPage, config.PrinterDevice,
                 ControlCodeBytes(config.PrinterCompressCodes),
                 ControlCodeBytes(config.PrinterNormalCodes),
                 ControlCodeBytes(config.PrinterEjectCodes));
@@ -92,8 +94,34 @@ std::string ControlCodeBytes(const std::string& text) {
     return bytes;
 }
 
+bool BuildReport(const std::function<void()>& build) {
+    const int windows = WindowCount();
+    try {
+        build();
+        return true;
+    } catch (const ReportFileError& failure) {
+        ReportAbandon();
+        while (WindowCount() > windows)
+            CloseWindow();
+        ShowWarning2("The report was not built:", failure.Reason);
+        return false;
+    }
+}
+
 void ReportOutputDialog(const std::string& title, const std::string& fromDate,
                         const std::string& toDate) {
+    // The dialog's own copy of the report, taken once.
+    std::optional<ReportFileReader> copy;
+    const auto report = [&copy]() -> const ReportFileReader& {
+        if (!copy) {
+            const auto& finished = ReportWriter().Finished;
+            if (finished)
+                copy.emplace(*finished);
+            else
+                copy.emplace(ReportFileName);
+        }
+        return *copy;
+    };
     DialogHeader dialog;
     std::vector<DialogField> fields;
     LoadDialog("Reports.DLG", dialog, fields);
@@ -114,13 +142,13 @@ void ReportOutputDialog(const std::string& title, const std::string& fromDate,
         if (dialog.ExitCode == DialogExit::Changed) {
             switch (dialog.Result) {
             case ViewButtonId:
-                ViewReport(ReportFileName, ViewerFrameAttr, ViewerTextAttr);
+                ViewReport(report(), ViewerFrameAttr, ViewerTextAttr);
                 break;
             case PrintButtonId:
-                PrintWithSettings();
+                PrintWithSettings(report());
                 break;
             case ExportButtonId:
-                ExportReportText();
+                ExportReportText(report());
                 break;
             case LeaveButtonId:
                 leave = true;

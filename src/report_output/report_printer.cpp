@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "report_output/report_output.h"
 #include "report_output/report_reader.h"
+#include "storage/store_files.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 
@@ -30,7 +31,12 @@ std::string OrDefault(const std::string& codes, char fallback) {
 
 std::string PrinterJobBytes(const std::string& name, int pageLength, const std::string& condensed,
                             const std::string& normal, const std::string& pageBreak) {
-    ReportFileReader report(name);
+    return PrinterJobBytes(ReportFileReader(name), pageLength, condensed, normal, pageBreak);
+}
+
+std::string PrinterJobBytes(const ReportFileReader& report, int pageLength,
+                            const std::string& condensed, const std::string& normal,
+                            const std::string& pageBreak) {
     const bool wide = report.Width() > 80;
     std::string job;
     if (wide) job += condensed;
@@ -50,23 +56,29 @@ std::string PrinterJobBytes(const std::string& name, int pageLength, const std::
 void PrintReport(const std::string& name, int& pageLength, const std::string& device,
                  const std::string& condensed, const std::string& normal,
                  const std::string& pageBreak) {
-    OpenWindow(9, 20, 6, 40, 2, 79, true);
-    WindowText(2, "Printing Report", 79);
-    WindowText(3, name, 79);
+    PrintReport(ReportFileReader(name), name, pageLength, device, condensed, normal, pageBreak);
+}
 
+void PrintReport(const ReportFileReader& report, const std::string& name, int& pageLength,
+                 const std::string& device, const std::string& condensed, const std::string& normal,
+                 const std::string& pageBreak) {
     std::string target = WithoutBlanks(device);
     if (target.empty()) target = "LPT1";
     if (pageLength < 1) pageLength = DefaultPageLength;
-
-    std::string job;
-    try {
-        job = PrinterJobBytes(name, pageLength, OrDefault(condensed, DefaultCondensed),
-                              OrDefault(normal, DefaultNormal),
-                              OrDefault(pageBreak, DefaultPageBreak));
-    } catch (...) {
-        CloseWindow();
-        throw;
+    const std::string path = target.back() == ':' ? target.substr(0, target.size() - 1) : target;
+    if (PrinterTargetFor(target) == PrinterTarget::Path && IsStoreFileName(path)) {
+        ShowWarning2(("Printer " + path).substr(0, WarningWidth), "is a store file: not printed");
+        return;
     }
+
+    OpenWindow(9, 20, 6, 40, 2, 79, true);
+    WindowText(2, "Printing Report", 79);
+    WindowText(3, name, 79);
+    // Shown before the device is opened, which may take a while.
+    RefreshScreen();
+    const std::string job =
+        PrinterJobBytes(report, pageLength, OrDefault(condensed, DefaultCondensed),
+                        OrDefault(normal, DefaultNormal), OrDefault(pageBreak, DefaultPageBreak));
     std::string problem = SendPrintJob(target, job);
     CloseWindow();
     if (!problem.empty()) ShowWarning(problem.substr(0, WarningWidth));

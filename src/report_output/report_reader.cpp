@@ -1,28 +1,44 @@
 #include "report_output/report_reader.h"
 
+
 #include "platform/dos_files.h"
-#include "report_output/report_writer.h"
 #include "runtime/safe_divide.h"
+#include "storage/data_files.h"
 
 namespace oak {
 
 ReportFileReader::ReportFileReader(const std::string& name) {
-    if (ReportWriter().ReportWidth > 0) width_ = ReportWriter().ReportWidth;
     std::string fileName = ReportBaseName(name) + ".RP";
     dos::OpenRequest request;
     request.access = dos::Access::Read;
-    int err = dos::Open(fileName, request, handle_);
+    request.sharing = dos::Sharing::DenyWrite;
+    int handle = -1;
+    bool gaveUp = false;
+    const int err = OpenWithLockWait(fileName, request, handle, gaveUp);
     if (err != dos::Err::None) throw dos::DosIoError(err, fileName);
-    Divide(dos::Size(handle_), width_, lines_);
+    struct Closer {
+        int handle;
+        ~Closer() { dos::Close(handle); }
+    } closer{handle};
+    bytes_ = dos::Read(handle, static_cast<std::size_t>(dos::Size(handle)));
+    Measure();
 }
 
-ReportFileReader::~ReportFileReader() {
-    if (handle_ >= 0) dos::Close(handle_);
+ReportFileReader::ReportFileReader(const ReportCopy& copy) : bytes_(copy.Bytes) {
+    Measure();
 }
 
-std::string ReportFileReader::ReadLines(std::int64_t first, int count) {
-    dos::Seek(handle_, (first - 1) * width_);
-    return dos::Read(handle_, static_cast<std::size_t>(count) * width_);
+void ReportFileReader::Measure() {
+    if (ReportWriter().ReportWidth > 0) width_ = ReportWriter().ReportWidth;
+    Divide(static_cast<std::int64_t>(bytes_.size()), width_, lines_);
+    // Only whole lines are the report's.
+    bytes_.resize(static_cast<std::size_t>(lines_) * static_cast<std::size_t>(width_));
+}
+
+std::string ReportFileReader::ReadLines(std::int64_t first, int count) const {
+    if (first < 1 || first > lines_ || count <= 0) return std::string();
+    const auto start = static_cast<std::size_t>(first - 1) * static_cast<std::size_t>(width_);
+    return bytes_.substr(start, static_cast<std::size_t>(count) * static_cast<std::size_t>(width_));
 }
 
 } // namespace oak

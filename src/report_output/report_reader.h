@@ -3,26 +3,31 @@
 #include <cstdint>
 #include <string>
 
+#include "report_output/report_writer.h"
+
 namespace oak {
 
-// A report file opened for reading its lines with the ReportWidth in force (80
-// before any report was opened), closed again when the reader goes. Opening name + ".RP" drops
-// name's extension first; a file that cannot be opened is a run-time error.
+// The lines of a report with the ReportWidth in force (80 before any report was
+// opened): of a finished report's copy, or of the report file name + ".RP" (name's
+// extension dropped), read whole under a shared lock, after waiting out a build that
+// holds it. A file that cannot be opened is a run-time error.
 class ReportFileReader {
 public:
     explicit ReportFileReader(const std::string& name);
-    ~ReportFileReader();
-    ReportFileReader(const ReportFileReader&) = delete;
-    ReportFileReader& operator=(const ReportFileReader&) = delete;
+    explicit ReportFileReader(const ReportCopy& copy);
 
     int Width() const { return width_; }
-    // Whole lines the file holds.
+    // Whole lines the report holds.
     std::int64_t Lines() const { return lines_; }
     // count lines from line first (1-based) as one string, fewer at the end.
-    std::string ReadLines(std::int64_t first, int count);
+    std::string ReadLines(std::int64_t first, int count) const;
+    // The report as a copy of its own.
+    ReportCopy Copy() const { return {bytes_}; }
 
 private:
-    int handle_ = -1;
+    void Measure();
+
+    std::string bytes_;
     int width_ = 80;
     std::int64_t lines_ = 0;
 };

@@ -51,7 +51,10 @@ std::string SidewaysMarker(bool moreLeft, bool moreRight) {
 } // namespace
 
 void ViewReport(const std::string& name, int frameAttr, int textAttr) {
-    ReportFileReader report(name);
+    ViewReport(ReportFileReader(name), frameAttr, textAttr);
+}
+
+void ViewReport(const ReportFileReader& report, int frameAttr, int textAttr) {
     const int width = report.Width();
     const int maxLeft = std::max(1, width - 79);
     const int lines = static_cast<int>(std::min<std::int64_t>(report.Lines(), 32767));

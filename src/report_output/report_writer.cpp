@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dos_files.h"
 #include "runtime/errors.h"
 #include "runtime/program_state.h"
 #include "runtime/settings.h"
+#include "storage/data_files.h"
 #include "storage/dates.h"
 #include "toolkit/field_text.h"
 
@@ -48,20 +50,28 @@ std::string ReportBaseName(const std::string& name) {
     return name.substr(0, name.find('.'));
 }
 
+ReportFileError::ReportFileError(const std::string& reason)
+    : std::runtime_error("report file: " + reason), Reason(reason) {}
+
 void ReportOpen(std::string& name) {
     ReportWriterState& w = ReportWriter();
-    if (w.FileHandle >= 0) ReportClose();
+    ReportAbandon();
+    w.Finished.reset();
     name = ReportBaseName(name);
     std::string fileName = name + ".RP";
-    dos::DeleteFiles(fileName);
+    // Emptied, not deleted and created again: a new file would not be the one whose
+    // lock another workstation's build holds.
     dos::OpenRequest request;
     request.access = dos::Access::ReadWrite;
-    request.sharing = dos::Sharing::Any;
+    request.sharing = dos::Sharing::DenyAll;
     request.create = true;
     request.truncate = true;
     int handle = -1;
-    int err = dos::Open(fileName, request, handle);
-    if (err != dos::Err::None) throw dos::DosIoError(err, fileName);
+    bool gaveUp = false;
+    const int err = OpenWithLockWait(fileName, request, handle, gaveUp);
+    if (gaveUp) throw ReportFileError(fileName + " is in use on another workstation");
+    if (err != dos::Err::None)
+        throw ReportFileError(fileName + ": " + std::strerror(dos::LastOpenErrno()));
     w.FileHandle = handle;
     w.Fresh = true;
     if (w.ReportWidth == 0) w.ReportWidth = 80;
@@ -89,18 +99,24 @@ void ReportPut(int row, int column, const std::string& rawText) {
     col = std::min(col, width);
     text = text.substr(0, static_cast<std::size_t>(width + 1 - col));
 
-    if (w.LineCount < line) {
-        dos::Seek(handle, LineOffset(w.LineCount + 1, width));
-        dos::Write(handle, std::string(static_cast<std::size_t>(line - w.LineCount) * width, ' '));
-        w.LineCount = line;
-    }
-    if (!text.empty()) {
-        dos::Seek(handle, LineOffset(line, width));
-        std::string bytes = dos::Read(handle, static_cast<std::size_t>(width));
-        bytes.resize(static_cast<std::size_t>(width), ' ');
-        bytes.replace(static_cast<std::size_t>(col - 1), text.size(), text);
-        dos::Seek(handle, LineOffset(line, width));
-        dos::Write(handle, bytes);
+    try {
+        if (w.LineCount < line) {
+            dos::Seek(handle, LineOffset(w.LineCount + 1, width));
+            dos::Write(handle,
+                       std::string(static_cast<std::size_t>(line - w.LineCount) * width, ' '));
+            w.LineCount = line;
+        }
+        if (!text.empty()) {
+            dos::Seek(handle, LineOffset(line, width));
+            std::string bytes = dos::Read(handle, static_cast<std::size_t>(width));
+            bytes.resize(static_cast<std::size_t>(width), ' ');
+            bytes.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+            dos::Seek(handle, LineOffset(line, width));
+            dos::Write(handle, bytes);
+        }
+    } catch (const dos::DosIoError& error) {
+        const std::string what = error.what();
+        throw ReportFileError(ReportFileName + ": " + what.substr(what.find(": ") + 2));
     }
     w.CurrentLine = line;
     w.CurrentColumn = static_cast<std::int16_t>(col + static_cast<int>(text.size()));
@@ -114,8 +130,25 @@ void ReportFinish() {
 
 void ReportClose() {
     ReportWriterState& w = ReportWriter();
-    dos::Close(OpenHandle("ReportClose"));
+    const int handle = OpenHandle("ReportClose");
+    ReportCopy copy;
+    try {
+        dos::Seek(handle, 0);
+        copy.Bytes = dos::Read(handle, static_cast<std::size_t>(dos::Size(handle)));
+    } catch (const dos::DosIoError& error) {
+        ReportAbandon();
+        throw ReportFileError(error.what());
+    }
+    dos::Close(handle);
     w.FileHandle = -1;
+    w.Finished = std::move(copy);
+}
+
+void ReportAbandon() {
+    ReportWriterState& w = ReportWriter();
+    if (w.FileHandle >= 0) dos::Close(w.FileHandle);
+    w.FileHandle = -1;
+    w.Finished.reset();
 }
 
 std::string ExpandRepeats(const std::string& text) {

@@ -105,6 +105,7 @@ std::vector<std::string> FatalBlockHead(int code) {
     for (const std::string& line : FatalMessageLines(code))
         lines.push_back(line);
     if (!Fatal().ErrorDetails.empty()) lines.push_back("Details: " + Fatal().ErrorDetails);
+    if (!Fatal().ErrorReason.empty()) lines.push_back("Reason: " + Fatal().ErrorReason);
     lines.push_back(Rule);
     return lines;
 }

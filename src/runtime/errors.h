@@ -10,8 +10,12 @@ namespace oak {
 
 // Program-wide error state shown by the fatal-error block.
 struct FatalState {
-    std::string FatalMessage;   // text for fatal code 255
-    std::string ErrorDetails;   // the "Details: " line when not empty
+    std::string FatalMessage; // text for fatal code 255
+    std::string ErrorDetails; // the "Details: " line when not empty
+    std::string ErrorReason;  // the system's reason for a failed open, shown after it
+    // Tables whose screen holds edits not yet written (set by the table screens), named
+    // by the block so that an ending program does not drop them silently.
+    std::vector<std::string> UnsavedTables;
     int ErrorNumber = 0;        // run-time error number shown for fatal code 0
     std::string ErrorLocation;  // where that error was raised, shown after " at PC-"
     bool Showing = false;       // the block is being shown; a fatal error meanwhile just ends

@@ -112,6 +112,11 @@ void ShowFatalBlock(int code) {
         }
         console.Line(Rule);
     }
+    if (!Fatal().UnsavedTables.empty()) {
+        for (const std::string& table : Fatal().UnsavedTables)
+            console.Line("NOT SAVED: the changes to " + table);
+        console.Line(Rule);
+    }
     try {
         GetKey();
     } catch (...) {
@@ -123,7 +128,9 @@ void ShowFatalBlock(int code) {
 void InstallShellNotices() {
     FatalScreen() = ShowFatalBlock;
     Dialogs().HelpHook = ShowHelp;
-    LockRetryNotices() = LockRetryNotice{ShowLockRetryWindow, [] { CloseWindow(); }};
+    LockRetryNotices() =
+        LockRetryNotice{ShowLockRetryWindow, [] { CloseWindow(); },
+                        [](int milliseconds) { return !EscapeTypedWithin(milliseconds); }};
 }
 
 } // namespace oak

@@ -3,22 +3,29 @@
 #include <utility>
 
 #include "daily/bread_counts.h"
+#include "daily/cash_entries.h"
+#include "daily/cash_posting.h"
 #include "daily/count_posting.h"
 #include "platform/process.h"
 #include "report_output/report_output.h"
 #include "reports/bread_usage_report.h"
+#include "reports/weekly_recap_report.h"
 #include "runtime/program_state.h"
 #include "shell/memory_status.h"
 #include "shell/tip_of_day.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
+#include "tables/bread_recipes.h"
 #include "tables/bread_types.h"
 #include "tables/meat_and_cheese.h"
+#include "tables/plu_assignments.h"
 #include "tables/sales_groups.h"
+#include "tables/sub_plus.h"
 #include "tables/table_maintenance.h"
 #include "toolkit/help.h"
 #include "toolkit/keys.h"
 #include "toolkit/menus.h"
+#include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
 #include "toolkit/standard_dialogs.h"
 
@@ -27,25 +34,39 @@ namespace oak {
 CommandActions ProgramCommands() {
     CommandActions actions;
     actions.Screens[Command::BreadTypes] = RunBreadTypesScreen;
+    actions.Screens[Command::Deposits] = [] { RunCashScreen(CashKind::Deposits); };
+    actions.Screens[Command::PayOuts] = [] { RunCashScreen(CashKind::PayOuts); };
+    actions.Screens[Command::CashAdjustments] = [] { RunCashScreen(CashKind::CashAdjustments); };
+    actions.Screens[Command::CardSettlements] = [] { RunCashScreen(CashKind::CardSettlements); };
+    actions.StartUpSteps.push_back(FinishInterruptedCashPostings);
     actions.Screens[Command::MeatSales] = [] { RunSalesGroupsScreen(SalesGroupKind::Meat); };
     actions.Screens[Command::CateringSales] = [] {
         RunSalesGroupsScreen(SalesGroupKind::Catering);
     };
+    actions.Screens[Command::CateringPlus] = [] { RunPluScreen(PluKind::Catering); };
+    actions.Screens[Command::HeftyPlus] = [] { RunPluScreen(PluKind::Hefty); };
+    actions.Screens[Command::SubSalesPlus] = RunSubPluScreen;
+    actions.Screens[Command::UnitPlus] = [] { RunPluScreen(PluKind::Unit); };
     actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
+    actions.Screens[Command::BreadPlus] = RunBreadPluScreen;
     actions.Screens[Command::StartingCounts] = [] { RunCountsScreen(CountKind::Starting); };
     actions.Screens[Command::BakedCounts] = [] { RunEntryCountsScreen(EntryKind::Baked); };
     actions.Screens[Command::ThrowOutCounts] = [] { RunEntryCountsScreen(EntryKind::ThrownOut); };
     actions.Screens[Command::FreeCounts] = [] { RunEntryCountsScreen(EntryKind::Free); };
     actions.Screens[Command::EndingCounts] = [] { RunCountsScreen(CountKind::Ending); };
     actions.PostCounts = PostCounts;
+    actions.WeeklyReport = WeeklyRecapReport;
     actions.UnpostedBreadUsageReport = [](const std::vector<std::string>& names, int from, int to) {
         UnpostedBreadUsageReport(from, to, names);
     };
     actions.BreadUsageReport = [](const std::vector<std::string>& names, int from, int to) {
         BreadUsageReport(from, to, names);
     };
-    // Still to be connected as their screens and reports are built: the cash
-    // screens 401-404, the table screens 603-606 and 609 and the report 501.
+    // A count posting cut short by a power cut or a full disk is settled before
+    // anything reads the bread work files.
+    actions.StartUpSteps.push_back([] {
+        if (FinishInterruptedPosting()) ShowNotice("Interrupted count posting completed.");
+    });
     return actions;
 }
 
@@ -125,7 +146,7 @@ void RunWeeklyReportFlow() {
     int cancelled = 0;
     AskDate(".JOU", date, cancelled);
     if (cancelled != 0 || date == 0) return;
-    MainMenu().Actions.WeeklyReport(date);
+    if (!BuildReport([date] { MainMenu().Actions.WeeklyReport(date); })) return;
     const std::string weekEnding = FormatPicture(date, Pictures::D6);
     ReportOutputDialog("Weekly Oakleaf Report", weekEnding, weekEnding);
 }
@@ -143,10 +164,13 @@ void RunBreadUsageFlow(int id) {
     if (cancelled != 0 || from < 1 || from > last) return;
     if (to < 1 || to > last) to = from;
     const CommandActions& actions = MainMenu().Actions;
-    if (id == Command::UnpostedBreadUsage)
-        actions.UnpostedBreadUsageReport(names, from, to);
-    else
-        actions.BreadUsageReport(names, from, to);
+    const bool built = BuildReport([&] {
+        if (id == Command::UnpostedBreadUsage)
+            actions.UnpostedBreadUsageReport(names, from, to);
+        else
+            actions.BreadUsageReport(names, from, to);
+    });
+    if (!built) return;
     // The range shows in date order, whichever date was chosen first.
     if (from > to) std::swap(from, to);
     ReportOutputDialog(id == Command::UnpostedBreadUsage ? "Unposted Bread Usage Report"

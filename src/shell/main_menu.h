@@ -40,6 +40,9 @@ struct CommandActions {
     std::function<void(const std::vector<std::string>& names, int from, int to)> BreadUsageReport;
     // 706: posts the day's counts.
     std::function<void()> PostCounts;
+    // Run once at start-up, before the menu: finish what a previous run left
+    // part-done (an interrupted posting).
+    std::vector<std::function<void()>> StartUpSteps;
 };
 // The actions of the program as built.
 CommandActions ProgramCommands();

@@ -5,7 +5,6 @@
 #include <iostream>
 #include <vector>
 
-#include "daily/count_posting.h"
 #include "platform/dos_files.h"
 #include "platform/process.h"
 #include "runtime/errors.h"
@@ -15,7 +14,6 @@
 #include "shell/fatal_screen.h"
 #include "shell/main_menu.h"
 #include "storage/data_files.h"
-#include "toolkit/message_boxes.h"
 #include "toolkit/resource_file.h"
 #include "toolkit/screen.h"
 
@@ -74,6 +72,12 @@ void WriteFatalBlockToErrorOutput() {
     std::cerr.flush();
 }
 
+// What a previous run left part-done is finished before anything reads the store.
+void FinishInterruptedWork() {
+    for (const auto& step : MainMenu().Actions.StartUpSteps)
+        step();
+}
+
 void RunStartUpAndMainMenu() {
     SetIdentity();
     InstallErrorTrap();
@@ -82,9 +86,7 @@ void RunStartUpAndMainMenu() {
     LoadManagerConfig();
     OpenResourcesAndShowTitle();
     StartExtendedMemoryStore();
-    // A count posting cut short by a power cut or a full disk is settled before
-    // anything reads the bread work files.
-    if (FinishInterruptedPosting()) ShowNotice("Interrupted count posting completed.");
+    FinishInterruptedWork();
     RunMainMenu();
 }
 

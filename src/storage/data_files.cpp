@@ -1,9 +1,11 @@
 #include "storage/data_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/file_replace.h"
 #include "runtime/errors.h"
 #include "runtime/program_state.h"
 #include "runtime/safe_divide.h"
@@ -54,12 +56,31 @@ int LowestFreeFileNumber() {
     return fileNo;
 }
 
-// Waits one retry step; from the seventh try on the lock-retry notice shows meanwhile.
-void WaitForRetry(std::int64_t tries, const std::string& name) {
+// Waits one retry step; from the seventh try on the lock-retry notice shows meanwhile,
+// and the user may give the wait up then: the result is false when he did.
+bool WaitForRetry(std::int64_t tries, const std::string& name) {
     const LockRetryNotice& notice = LockRetryNotices();
     const bool shown = tries > SilentOpenRetries && notice.Show && notice.Show(tries, name);
-    SystemClock().Sleep(OpenRetryWaitMs);
+    bool waited = true;
+    if (shown && notice.Wait)
+        waited = notice.Wait(OpenRetryWaitMs);
+    else
+        SystemClock().Sleep(OpenRetryWaitMs);
     if (shown && notice.Hide) notice.Hide();
+    return waited;
+}
+
+// The system's reason for the failed open, as the fatal block shows it.
+std::string OpenFailureReason(int error) {
+    if (error == dos::Err::PermissionDenied) return "locked by another program";
+    const int hostErrno = dos::LastOpenErrno();
+    return hostErrno != 0 ? std::strerror(hostErrno) : std::string();
+}
+
+[[noreturn]] void OpenFailed(int error, const std::string& reason) {
+    Fatal().ErrorDetails += " Error#: " + std::to_string(error);
+    Fatal().ErrorReason = reason;
+    FatalError(9);
 }
 
 } // namespace
@@ -92,22 +113,31 @@ int OpenDataFile(const std::string& name, const std::string& mode) {
         throw RunTimeError(5, "OpenDataFile with mode \"" + mode + "\"");
     }
     const int fileNo = LowestFreeFileNumber();
+    int handle = -1;
+    bool gaveUp = false;
+    const int error = OpenWithLockWait(name, request, handle, gaveUp);
+    if (error != dos::Err::None) {
+        OpenFailed(error,
+                   OpenFailureReason(error) + (gaveUp ? "; the wait was left with Esc" : ""));
+    }
+    Fatal().ErrorDetails.clear();
+    DataFiles().handles[fileNo] = handle;
+    DataFiles().openFileList +=
+        "|" + NumberIn2Columns(fileNo) + " - " + PadRight(mode, 2) + " : " + name;
+    return fileNo;
+}
+
+int OpenWithLockWait(const std::string& name, const dos::OpenRequest& request, int& handle,
+                     bool& gaveUp) {
+    gaveUp = false;
     for (std::int64_t tries = 0;;) {
-        int handle = -1;
         const int error = dos::Open(name, request, handle);
-        if (error == dos::Err::None) {
-            Fatal().ErrorDetails.clear();
-            DataFiles().handles[fileNo] = handle;
-            DataFiles().openFileList +=
-                "|" + NumberIn2Columns(fileNo) + " - " + PadRight(mode, 2) + " : " + name;
-            return fileNo;
-        }
-        if (!IsRetryableOpenError(error)) {
-            Fatal().ErrorDetails += " Error#: " + std::to_string(error);
-            FatalError(9);
-        }
+        if (error == dos::Err::None || !IsRetryableOpenError(error)) return error;
         ++tries;
-        WaitForRetry(tries, name);
+        if (!WaitForRetry(tries, name)) {
+            gaveUp = true;
+            return error;
+        }
     }
 }
 
@@ -184,6 +214,10 @@ std::int64_t FileLength(int fileNo) {
     return dos::Size(HandleOf(fileNo));
 }
 
+void CommitFile(int fileNo) {
+    dos::Commit(HandleOf(fileNo));
+}
+
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
     if (!FileExists(name)) return std::string();
     const int fileNo = OpenDataFile(name, "BR");
@@ -207,11 +241,62 @@ std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
     return bytes;
 }
 
+TableNotSaved::TableNotSaved(const std::string& file, const std::string& reason, bool damaged)
+    : std::runtime_error(file + " not saved: " + reason), File(file), Reason(reason),
+      Damaged(damaged) {}
+
+namespace {
+
+// The system's words in a read or write error ("write: No space left on device").
+std::string ReasonOf(const dos::DosIoError& error) {
+    const std::string what = error.what();
+    const std::size_t colon = what.find(": ");
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+// Rewrites the open file in place; when that fails, its old contents go back.
+void RewriteInPlace(const std::string& name, int fileNo, std::string_view bytes) {
+    SeekFile(fileNo, 0);
+    const std::string old = ReadBytes(fileNo, static_cast<std::size_t>(FileLength(fileNo)));
+    std::string reason;
+    try {
+        SeekFile(fileNo, 0);
+        if (!bytes.empty()) WriteBytes(fileNo, bytes);
+        WriteBytes(fileNo, std::string_view());
+        return;
+    } catch (const dos::DosIoError& error) {
+        reason = ReasonOf(error);
+    }
+    bool restored = false;
+    try {
+        SeekFile(fileNo, 0);
+        if (!old.empty()) WriteBytes(fileNo, old);
+        WriteBytes(fileNo, std::string_view());
+        restored = true;
+    } catch (const dos::DosIoError&) {
+    }
+    throw TableNotSaved(name, reason, !restored);
+}
+
+} // namespace
+
 void WriteWholeTable(const std::string& name, std::string_view bytes) {
     const int fileNo = OpenDataFile(name, "BW");
-    if (!bytes.empty()) WriteBytes(fileNo, bytes);
-    WriteBytes(fileNo, std::string_view());
-    CloseDataFile(fileNo);
+    struct Closer {
+        int fileNo;
+        ~Closer() { CloseDataFile(fileNo); }
+    } closer{fileNo};
+    int error = dos::Err::None;
+    std::string reason;
+    switch (dos::ReplaceByRename(name, HandleOf(fileNo), std::string(bytes), error, reason)) {
+    case dos::ReplaceResult::Replaced:
+        return;
+    case dos::ReplaceResult::Failed:
+        throw TableNotSaved(name, reason, false);
+    case dos::ReplaceResult::NotPossible:
+        RewriteInPlace(name, fileNo, bytes);
+        return;
+    }
 }
 
 std::int16_t GetInt16(std::string_view bytes, std::size_t offset) {

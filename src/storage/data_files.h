@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/dos_files.h"
 
 namespace oak {
 
@@ -18,6 +21,12 @@ namespace oak {
 // returns its file number. Returns only when the file is open.
 int OpenDataFile(const std::string& name, const std::string& mode);
 void CloseDataFile(int fileNo);
+// The open of OpenDataFile for files kept outside the layer (the report file): a lock
+// held by another program is waited out the same way, with the same notice; any other
+// failure, or the user leaving the wait (gaveUp), returns its error number. handle is
+// the system's.
+int OpenWithLockWait(const std::string& name, const dos::OpenRequest& request, int& handle,
+                     bool& gaveUp);
 
 // True when a directory search for name (wildcards allowed) finds an
 // ordinary file.
@@ -38,6 +47,8 @@ void FlushDirectory(const std::string& directory);
 void SeekFile(int fileNo, std::int64_t position);
 std::int64_t FilePosition(int fileNo);
 std::int64_t FileLength(int fileNo);
+// Makes what was written to the file durable before the caller goes on.
+void CommitFile(int fileNo);
 
 // The registry of open files, "|" + number(2) + " - " + mode(2) + " : " + name
 // per file, in order of opening.
@@ -54,22 +65,43 @@ void DropPartialRecord(std::string& bytes, std::size_t recordSize);
 // that is then saved.
 std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
                              std::size_t maxRecords);
-// Rewrites name with bytes and cuts it off after them.
+// Rewrites name with bytes and cuts it off after them, under the exclusive lock of
+// mode "BW". The file is either wholly the old or wholly the new table: the new one is
+// written beside it and renamed over the name while the lock is held, or, where the
+// file cannot be replaced so, rewritten in place and put back as it was when that
+// fails. A write that fails throws TableNotSaved.
 void WriteWholeTable(const std::string& name, std::string_view bytes);
 
-// Open errors that are waited out (sharing and lock conflicts among them).
-inline constexpr std::array<int, 4> RetryableOpenErrors{51, 57, 70, 75};
+// A whole-table write that did not take place: the file holds its previous contents,
+// unless Damaged (the rewrite in place failed and so did putting the old contents back).
+class TableNotSaved : public std::runtime_error {
+public:
+    TableNotSaved(const std::string& file, const std::string& reason, bool damaged);
+    std::string File;
+    std::string Reason; // the system's words ("No space left on device")
+    bool Damaged;
+};
+
+// Open errors that are waited out: a lock held by another program, the one
+// condition that waiting can end. Permission, a read-only medium, a directory in
+// the file's place and device failures are fatal at once.
+inline constexpr std::array<int, 1> RetryableOpenErrors{70};
 bool IsRetryableOpenError(int number);
 // Silent tries before the "Lock Retry" window shows, and the wait between tries.
+// While the window shows, Esc gives the wait up: the open then fails as a fatal
+// error 70.
 constexpr int SilentOpenRetries = 6;
 constexpr int OpenRetryWaitMs = 800;
 
 // How a wait for a lock is shown to the user: from the seventh try on, Show is told
 // "retry N on name" before each wait (true when it showed something) and Hide after
-// it. The shell installs a window; without one the waits are silent.
+// it. While it shows, Wait (when set) waits the step instead of the clock and returns
+// false when the user gave the wait up. The shell installs a window that Esc leaves;
+// without one the waits are silent.
 struct LockRetryNotice {
     std::function<bool(std::int64_t tries, const std::string& name)> Show;
     std::function<void()> Hide;
+    std::function<bool(int milliseconds)> Wait;
 };
 LockRetryNotice& LockRetryNotices();
 

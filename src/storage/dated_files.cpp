@@ -24,4 +24,16 @@ std::int32_t NextDateNumber(std::int32_t d) {
     return d % 1000000;
 }
 
+void ForEachDateNumber(std::int32_t first, std::int32_t last,
+                       const std::function<void(std::int32_t)>& visit) {
+    const std::string lastText = DateNumberText(last);
+    for (std::int32_t d = first; DateNotAfter(d, lastText);) {
+        visit(d);
+        if (d == last) return;
+        const std::int32_t next = NextDateNumber(d);
+        if (DateNotAfter(next, DateNumberText(d))) return;
+        d = next;
+    }
+}
+
 } // namespace oak

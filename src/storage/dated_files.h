@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,13 @@ void ListDatedFiles(std::vector<std::string>& display, std::vector<std::string>&
 // January of the next year, and 991231 wraps to 101 (000101). Numbers that are no
 // calendar day (240230) are stepped through too.
 std::int32_t NextDateNumber(std::int32_t d);
+
+// Calls visit for every date number from first to last (NextDateNumber steps, so
+// numbers that are no calendar day are visited too), comparing with the century
+// rule; nothing when first is after last. The walk ends at last, and also when a
+// step would go back in time (791231 steps to 800101, which is 1980), so that
+// it always ends.
+void ForEachDateNumber(std::int32_t first, std::int32_t last,
+                       const std::function<void(std::int32_t)>& visit);
 
 } // namespace oak

@@ -1,17 +1,21 @@
 #include "tables/table_maintenance.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "report_output/report_output.h"
 #include "report_output/report_writer.h"
+#include "runtime/errors.h"
 #include "runtime/program_state.h"
 #include "storage/data_files.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/field_text.h"
 #include "toolkit/list_fields.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/screen.h"
+#include "toolkit/standard_dialogs.h"
 
 namespace oak {
 
@@ -178,8 +182,14 @@ void SelectNextLine(ListDialog& list, bool) {
 
 void SaveChangesNow(ListDialog& list) {
     if (!list.Table.Changed) return;
-    if (list.Screen.Save) list.Screen.Save(list.Table);
-    list.Table.Changed = false;
+    try {
+        if (list.Screen.Save) list.Screen.Save(list.Table);
+        list.Table.Changed = false;
+    } catch (const TableNotSaved& failure) {
+        // The edits stay, marked as changed, for the save on close.
+        ShowWarning2(failure.File + (failure.Damaged ? " may be damaged:" : " is unchanged:"),
+                     failure.Reason + ". Changes NOT saved!");
+    }
 }
 
 namespace {
@@ -197,6 +207,7 @@ void AddLine(const MaintenanceScreen& screen, ListDialog& list) {
     list.Table.Changed = true;
     if (screen.SelectAddedLine) list.Select(list.Table.Count);
     list.Header.State = DialogRun::Redraw;
+    if (screen.LineChanged) screen.LineChanged(list, LineChange::Added, list.Table.Count);
 }
 
 void EditLine(const MaintenanceScreen& screen, ListDialog& list) {
@@ -211,11 +222,12 @@ void EditLine(const MaintenanceScreen& screen, ListDialog& list) {
             list.Table.Line(n) = line;
         list.Table.Changed = true;
         list.Header.State = DialogRun::Redraw;
+        if (screen.LineChanged) screen.LineChanged(list, LineChange::Edited, n);
     }
     if (screen.AfterEdit) screen.AfterEdit(list, accepted);
 }
 
-void DeleteLine(ListDialog& list) {
+void DeleteLine(const MaintenanceScreen& screen, ListDialog& list) {
     const int n = list.Selected();
     if (n == 0) return;
     list.Table.Remove(n);
@@ -223,6 +235,7 @@ void DeleteLine(ListDialog& list) {
     // The list must not keep a selection past the new end.
     if (list.Fields[list.ListIndex - 1].Value > list.Table.Count) list.Select(list.Table.Count);
     list.Header.State = DialogRun::Redraw;
+    if (screen.LineChanged) screen.LineChanged(list, LineChange::Deleted, n);
 }
 
 void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, TableLines& table) {
@@ -233,6 +246,44 @@ void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, TableLines& t
     } else if (answer == MenuPostEntries && screen.PostEntries) {
         screen.PostEntries(table);
         table.Changed = true;
+    }
+}
+
+// Names the screen's table in the fatal block while it holds edits not yet written. The
+// mark stays when the screen is left by the program ending, so the block can name it.
+class UnsavedMark {
+public:
+    explicit UnsavedMark(std::string table) : table_(std::move(table)) {}
+    ~UnsavedMark() {
+        if (std::uncaught_exceptions() == 0) Set(false);
+    }
+    UnsavedMark(const UnsavedMark&) = delete;
+    UnsavedMark& operator=(const UnsavedMark&) = delete;
+
+    void Set(bool unsaved) {
+        auto& names = Fatal().UnsavedTables;
+        const auto found = std::find(names.begin(), names.end(), table_);
+        if (unsaved && found == names.end()) names.push_back(table_);
+        if (!unsaved && found != names.end()) names.erase(found);
+    }
+
+private:
+    std::string table_;
+};
+
+// Saves the table as the screen closes. A save that failed left the file as it was; the
+// user is told and chooses between going back to the screen with the edits (false) and
+// leaving without them.
+bool SavedOnClose(const MaintenanceScreen& screen, const TableLines& table) {
+    try {
+        screen.Save(table);
+        return true;
+    } catch (const TableNotSaved& failure) {
+        const std::string state = failure.Damaged ? " may be damaged: " : " is unchanged: ";
+        int answer = 0;
+        AskYesNo(failure.File + state + failure.Reason,
+                 "Changes NOT saved! Back to the screen to keep them?", answer);
+        return answer == 0;
     }
 }
 
@@ -249,12 +300,23 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     if (list.ListIndex >= 1) dlg.Current = static_cast<std::uint8_t>(list.ListIndex);
 
     ScreenMenuLink& menu = ScreenMenu();
-    for (;;) {
+    const std::string title = fieldtext::TrimRight(dlg.Title);
+    UnsavedMark unsaved(title.empty() ? screen.DialogName : title);
+    for (bool closing = false;;) {
+        if (closing) {
+            if (!table.Changed || !screen.Save || SavedOnClose(screen, table)) break;
+            closing = false;
+        }
+        unsaved.Set(table.Changed);
         std::string keys = screen.MenuBar ? menu.Keys : std::string();
         RunDialog(dlg, fields, keys, table.Lines, table.Count);
+        unsaved.Set(table.Changed);
         if (dlg.ExitCode == DialogExit::Changed) {
             const int id = dlg.Result;
-            if (id == CancelButtonId) break;
+            if (id == CancelButtonId) {
+                closing = true;
+                continue;
+            }
             const bool lineAction = id != 0 && (id == screen.AddButton || id == screen.EditButton ||
                                                 id == screen.DeleteButton);
             if (screen.AddButton != 0 && id == screen.AddButton)
@@ -262,7 +324,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
             else if (screen.EditButton != 0 && id == screen.EditButton)
                 EditLine(screen, list);
             else if (screen.DeleteButton != 0 && id == screen.DeleteButton)
-                DeleteLine(list);
+                DeleteLine(screen, list);
             else if (screen.OtherButton)
                 screen.OtherButton(id, list);
             // The focus goes back to the list, so that the Enter which the Item menu's
@@ -277,11 +339,13 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
             if (screen.BeforeMenuKey) screen.BeforeMenuKey(list);
             int answer = 0;
             menu.Handle(key, answer);
-            if (answer == MenuClose) break;
+            if (answer == MenuClose) {
+                closing = true;
+                continue;
+            }
             HandleMenuAnswer(screen, answer, table);
         }
     }
-    if (table.Changed && screen.Save) screen.Save(table);
     CloseWindow();
 }
 
@@ -317,24 +381,26 @@ int RunTableEditor(const EditorHooks& hooks) {
     return result;
 }
 
-void BuildTableListing(const TableListing& listing, const TableLines& table) {
-    ShowBusy("Building Report...");
-    std::string name = ReportFileName;
-    ReportOpen(name);
-    PutReportHeading(listing.Title, listing.TitleUnderline);
-    ReportPut(-2, 1, "");
-    ReportPut(-1, ReportCentred, listing.Heading);
-    ReportPut(-1, ReportCentred, listing.HeadingUnderline);
-    for (int n = 1; n <= table.Count; ++n)
-        ReportPut(-1, ReportCentred,
-                  listing.FormatLine ? listing.FormatLine(table.Line(n)) : table.Line(n));
-    if (listing.Totals) listing.Totals(table);
-    ReportFinish();
-    CloseWindow();
+bool BuildTableListing(const TableListing& listing, const TableLines& table) {
+    return BuildReport([&] {
+        ShowBusy("Building Report...");
+        std::string name = ReportFileName;
+        ReportOpen(name);
+        PutReportHeading(listing.Title, listing.TitleUnderline);
+        ReportPut(-2, 1, "");
+        ReportPut(-1, ReportCentred, listing.Heading);
+        ReportPut(-1, ReportCentred, listing.HeadingUnderline);
+        for (int n = 1; n <= table.Count; ++n)
+            ReportPut(-1, ReportCentred,
+                      listing.FormatLine ? listing.FormatLine(table.Line(n)) : table.Line(n));
+        if (listing.Totals) listing.Totals(table);
+        ReportFinish();
+        CloseWindow();
+    });
 }
 
 void PrintTableListing(const TableListing& listing, const TableLines& table) {
-    BuildTableListing(listing, table);
+    if (!BuildTableListing(listing, table)) return;
     ReportOutputDialog(listing.OutputTitle.empty() ? listing.Title : listing.OutputTitle, "", "");
 }
 

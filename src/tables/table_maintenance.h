@@ -198,6 +198,9 @@ struct TableListing {
 
 struct MaintenanceScreen;
 
+// What an accepted add, edit or delete did to a line.
+enum class LineChange { Added, Edited, Deleted };
+
 // The running list dialog as the screen's hooks see it.
 struct ListDialog {
     const MaintenanceScreen& Screen;
@@ -231,6 +234,10 @@ struct MaintenanceScreen {
     std::function<void(std::string& selected, const std::string& edited)> ApplyEdit;
     // Runs after every edit of a line, accepted or not (SelectNextLine moves down).
     std::function<void(ListDialog& list, bool accepted)> AfterEdit;
+    // Runs after an accepted add, edit or delete changed line n (added: the new
+    // last line; deleted: the line's number before it went), so that data kept
+    // beside the lines can follow them.
+    std::function<void(ListDialog& list, LineChange change, int n)> LineChanged;
     // Runs before a menu-bar key goes to the menu (SaveChangesNow saves there).
     std::function<void(ListDialog& list)> BeforeMenuKey;
     // Writes the table; called on close when the table changed.
@@ -283,8 +290,9 @@ struct EditorHooks {
 int RunTableEditor(const EditorHooks& hooks);
 
 // The listing report: title, column heading and underline, then every line
-// centred and the optional totals.
-void BuildTableListing(const TableListing& listing, const TableLines& table);
+// centred and the optional totals. A report file that cannot be written is a
+// warning and gives false (see BuildReport).
+bool BuildTableListing(const TableListing& listing, const TableLines& table);
 // BuildTableListing followed by the report output dialog with no dates.
 void PrintTableListing(const TableListing& listing, const TableLines& table);
 

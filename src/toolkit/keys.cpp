@@ -83,6 +83,11 @@ int GetKey() {
     }
 }
 
+bool EscapeTypedWithin(int milliseconds) {
+    RefreshScreen();
+    return ActivePresenter().EscapeWithin(milliseconds);
+}
+
 void StuffKeys(const std::string& keys) {
     Keyboard().StuffedKeys.insert(0, keys);
 }

@@ -60,6 +60,9 @@ KeyboardState& Keyboard();
 
 // Waits for the next key and returns its code (1-255).
 int GetKey();
+// Shows the screen and waits milliseconds, or less when Esc is typed meanwhile: true
+// then (the Esc is taken). Other keys typed meanwhile wait for GetKey.
+bool EscapeTypedWithin(int milliseconds);
 // Puts keys (one byte per key code) in front of the keys waiting to be read.
 void StuffKeys(const std::string& keys);
 

@@ -107,9 +107,10 @@ TEST(TerminalKeys, RawByteSequencesDecodeToPcKeys) {
         {"\x1b[", {}},
         {"\x1b[1;5", {}},
         {"\x1bO", {ScanKey(24)}},
-        // Typed characters become code page 437; others are ignored.
+        // Typed characters are the fields' characters 32 to 127 of code page 437;
+        // others never become keys.
         {"abc", {CharKey('a'), CharKey('b'), CharKey('c')}},
-        {"é£", {CharKey(0x82), CharKey(0x9C)}},
+        {"é£", {}},
         {"€z", {CharKey('z')}},
         {"\"", {CharKey(34)}},
         {std::string(1, '\0'), {}},
@@ -121,6 +122,36 @@ TEST(TerminalKeys, RawByteSequencesDecodeToPcKeys) {
         for (char ch : c.bytes)
             printable += ch == 27 ? std::string("ESC") : std::string(1, ch);
         EXPECT_EQ(decoded, c.keys) << printable << " gave " << Describe(decoded);
+    }
+}
+
+TEST(TerminalKeys, CharactersTheFieldsDoNotTakeAreDroppedAndTold) {
+    struct Case {
+        std::string bytes;
+        Keys keys;
+        bool refused;
+    };
+    const Case cases[] = {
+        // Letters whose code page 437 codes are extended keys: 130 would be Alt-=, 129 Alt--.
+        {"xéy", {CharKey('x'), CharKey('y')}, true},
+        {"ü", {}, true},
+        // No code page 437 code at all.
+        {"€", {}, true},
+        // A character whose code is a control key (the smiley is code 1, Ctrl-A).
+        {"\u263A", {}, true},
+        // With a modifier from the extended keyboard reports, as typed.
+        {"\x1b[233;2u", {}, true},
+        // The house sign is code 127, a character the fields take.
+        {"\u2302", {CharKey(127)}, false},
+        {"a~ \t\r\x1b",
+         {CharKey('a'), CharKey('~'), CharKey(' '), CharKey(9), CharKey(13), Esc},
+         false},
+    };
+    for (const auto& c : cases) {
+        bool refused = false;
+        const Keys decoded = DecodeBytes(c.bytes, &refused);
+        EXPECT_EQ(decoded, c.keys) << c.bytes << " gave " << Describe(decoded);
+        EXPECT_EQ(refused, c.refused) << c.bytes;
     }
 }
 

@@ -231,6 +231,38 @@ TEST_F(SalesJournals, MissingEmptyAndDamagedJournalsAreSafe) {
     EXPECT_EQ(Journals().fileNo, 0);
 }
 
+TEST_F(SalesJournals, RangeSalesReadEveryJournalOfTheRange) {
+    // One unit of PLU 5 on each day, and a PLU of its own per day.
+    for (const auto& [date, plu] : std::vector<std::pair<std::string, int>>{{"240129", 29},
+                                                                            {"240130", 30},
+                                                                            {"240131", 31},
+                                                                            {"240201", 1},
+                                                                            {"240202", 2},
+                                                                            {"240203", 3}})
+        Write(date, fixtures::Journal().Ticket().Item(5, 100).Item(plu, 100));
+    std::vector<std::int32_t> sold(2000, 0);
+    AddRangePluSales(sold, 240130, 240202);
+    EXPECT_EQ(sold[5], 4);
+    for (int plu : {30, 31, 1, 2})
+        EXPECT_EQ(sold[static_cast<std::size_t>(plu)], 1) << plu;
+    EXPECT_EQ(sold[29], 0);
+    EXPECT_EQ(sold[3], 0);
+    EXPECT_EQ(OpenFileList(), "");
+}
+
+TEST_F(SalesJournals, RangeSalesOfABusyPluGoPastSixteenBits) {
+    fixtures::Journal busy;
+    busy.Ticket();
+    for (int i = 0; i < 12000; ++i)
+        busy.Item(17, 549);
+    for (const std::string date : {"791229", "791230", "791231"})
+        Write(date, busy);
+    Write("800101", busy); // 1980: long before the range
+    std::vector<std::int32_t> sold(2000, 0);
+    AddRangePluSales(sold, 791229, 791231);
+    EXPECT_EQ(sold[17], 36000);
+}
+
 TEST_F(SalesJournals, ForEachRecordVisitsWholeRecordsInFileOrder) {
     fixtures::Journal j = Numbered(1200);
     j.Fragment("abc");
@@ -267,6 +299,83 @@ TEST_F(SalesJournals, WildcardNamesVisitNothingAndLeaveTheOpenJournal) {
 TEST(JournalName, SixDigitsWithLeadingZeros) {
     EXPECT_EQ(JournalName(101), "000101.JOU");
     EXPECT_EQ(JournalName(240105), "240105.JOU");
+}
+
+} // namespace
+} // namespace oak
+
+namespace oak {
+namespace {
+
+class JournalAppend : public ::testing::Test {
+protected:
+    std::string Cash(std::int32_t cents) const {
+        return fixtures::JournalRowBytes({fixtures::JournalPostedCash, cents, 0, 2, 0});
+    }
+    test::TempStore store;
+    test::ScopedTestClock clock;
+};
+
+TEST_F(JournalAppend, RecordsGoAfterTheLastWholeRecordInOneLockedWrite) {
+    const std::string pos = fixtures::Journal().Ticket().Item(12, 500).Bytes();
+    struct Case {
+        std::string label;
+        bool exists;
+        std::string before; // the journal's bytes
+        std::string after;
+        std::int64_t offset;
+    };
+    const std::string two = Cash(150) + Cash(-75);
+    const Case cases[] = {
+        {"missing journal is created", false, "", two, 0},
+        {"empty journal", true, "", two, 0},
+        {"after the till's records", true, pos, pos + two, 28},
+        // No reader reads a fragment; records behind it would be read misaligned.
+        {"over a trailing fragment", true, pos + "\x01\x02\x03", pos + two, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store.Remove("REPORTS/020105.JOU");
+        if (c.exists) store.Write("REPORTS/020105.JOU", c.before);
+        EXPECT_EQ(AppendJournalRecords("020105.JOU", two), c.offset);
+        EXPECT_EQ(store.Read("REPORTS/020105.JOU"), c.after);
+        EXPECT_EQ(OpenFileList(), "");
+    }
+}
+
+TEST_F(JournalAppend, TheHookSeesTheOffsetUnderTheLockAndMayDecline) {
+    const std::string pos = fixtures::Journal().Ticket().Bytes();
+    store.Write("REPORTS/020105.JOU", pos);
+    std::int64_t seen = -2;
+    EXPECT_EQ(AppendJournalRecords("020105.JOU", Cash(1),
+                                   [&](int fileNo, std::int64_t offset) {
+                                       seen = offset;
+                                       // The journal is held exclusively meanwhile.
+                                       EXPECT_NE(OpenFileList().find("BW : REPORTS\\020105.JOU"),
+                                                 std::string::npos);
+                                       EXPECT_EQ(FileLength(fileNo), 14);
+                                       return false;
+                                   }),
+              -1);
+    EXPECT_EQ(seen, 14);
+    EXPECT_EQ(store.Read("REPORTS/020105.JOU"), pos);
+    EXPECT_EQ(AppendJournalRecords("020105.JOU", ""), -1);
+    EXPECT_EQ(store.Read("REPORTS/020105.JOU"), pos);
+}
+
+TEST_F(JournalAppend, WaitsWhileAnotherWriterHoldsTheJournal) {
+    const std::string pos = fixtures::Journal().Ticket().Bytes();
+    store.Write("REPORTS/020105.JOU", pos);
+    test::LockHolder till("REPORTS\\020105.JOU", true);
+    ASSERT_TRUE(till.Holding());
+    clock->onSleep = [&](int) {
+        // Nothing is written while the till holds the journal.
+        EXPECT_EQ(store.Read("REPORTS/020105.JOU"), pos);
+        if (clock->sleeps.size() == 3) till.Release();
+    };
+    AppendJournalRecords("020105.JOU", Cash(990));
+    EXPECT_EQ(clock->sleeps.size(), 3u);
+    EXPECT_EQ(store.Read("REPORTS/020105.JOU"), pos + Cash(990));
 }
 
 } // namespace

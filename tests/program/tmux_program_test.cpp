@@ -97,6 +97,29 @@ TEST_F(TmuxProgramTest, TitleTipMenuBreadTypesAndExitBackToTheShell) {
     EXPECT_EQ(store.Read("Oak-TIPS.TIP"), "\x01");
 }
 
+TEST_F(TmuxProgramTest, LettersTheFieldsDoNotTakeLeaveTheEditorAndItsFocusAlone) {
+    Start("oak-ended", "1");
+    ASSERT_TRUE(WaitFor("Weekly Report")) << Pane();
+    ASSERT_TRUE(SendUntilShown("Left Left Enter", "F10 or Esc: menu bar")) << Pane();
+    ASSERT_TRUE(SendUntilShown("Down Down M-e", "Edit Bread Type")) << Pane();
+    ASSERT_TRUE(SendUntilShown("C-Home", "Edit Bread Type")) << Pane();
+    tmux->Type("Ab");
+    ASSERT_TRUE(WaitFor("[Ab")) << Pane();
+    // "é" would be code 130 (an Alt key that pressed Cancel's neighbour), "ü" 129; "€"
+    // has no code at all. Each is dropped; the editor, its focus and the name stay.
+    for (const std::string letter : {"é", "ü", "€"}) {
+        tmux->Type(letter);
+        ASSERT_TRUE(WaitFor("Edit Bread Type")) << letter << "\n" << Pane();
+    }
+    // A Space and a letter typed next land in the name: the focus never moved to a button.
+    tmux->Type(" c");
+    ASSERT_TRUE(WaitFor("[Ab c")) << Pane();
+    EXPECT_NE(Pane().find("Edit Bread Type"), std::string::npos) << Pane();
+    ASSERT_TRUE(SendUntilGone("M-o", "Edit Bread Type")) << Pane();
+    ASSERT_TRUE(SendUntilShown("M-x", "oak-ended-0")) << Pane();
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), fixtures::BreadTypesBytes({{3, "Ab c"}}));
+}
+
 TEST_F(TmuxProgramTest, EachStartShowsTheNextTipAndTipsSetStartsInTheReportsMenu) {
     struct Run {
         std::string tips;  // TIPS for this start
@@ -152,6 +175,24 @@ TEST_F(TmuxProgramTest, HelpMemoryStatusAndBreadTypesAgainThroughF10AndEsc) {
     ASSERT_TRUE(SendUntilShown("Left Enter", "oak-ended-0")) << Pane();
     EXPECT_FALSE(store.Exists("BREAD/Breads.DAT"));
     EXPECT_FALSE(store.Exists("Oak-TIPS.TIP"));
+}
+
+TEST_F(TmuxProgramTest, RecipeLineForAProductFoundByItsFirstLetters) {
+    fixtures::WriteProducts(store.Path(), {{1, "Turkey 6in"}, {5, "Ham & Swiss 6in"}});
+    fixtures::WriteBreadTypes(store.Path(), {{1, "White"}, {2, "Wheat"}});
+    Start("oak-ended", "1");
+    ASSERT_TRUE(WaitFor("Weekly Report")) << Pane();
+    // Tables, Bread Type PLUs; the recipe of bread 2.
+    ASSERT_TRUE(SendUntilShown("Left Left p", "Bread Type PLU Assignments")) << Pane();
+    ASSERT_TRUE(SendUntilShown("Down M-e", "Bread Recipe")) << Pane();
+    EXPECT_NE(Pane().find("Wheat"), std::string::npos) << Pane();
+    ASSERT_TRUE(SendUntilShown("M-a", "Edit a Recipe Line")) << Pane();
+    // "HA" opens the product list on Ham & Swiss; Enter takes it, then 1.00.
+    ASSERT_TRUE(SendUntilShown("HA", "Ham & Swiss")) << Pane();
+    ASSERT_TRUE(SendUntilShown("Enter 1 M-o", "Ham & Swiss 6in       5    1.00")) << Pane();
+    ASSERT_TRUE(SendUntilGone("M-c", "Bread Recipe")) << Pane();
+    ASSERT_TRUE(SendUntilShown("M-x", "oak-ended-0")) << Pane();
+    EXPECT_EQ(store.Read("BREAD/RECIPE/02.RCP"), fixtures::PluQuantityBytes({{5, 100}}));
 }
 
 } // namespace

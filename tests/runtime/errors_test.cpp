@@ -82,6 +82,7 @@ TEST_F(FatalBlock, AnOpenFailureListsTheDetailsAndTheOtherOpenFiles) {
         "Occured in:Oakleaf -- Version 6.07",
         "Error Opening File!",
         "Details: Mode: I File: NOWHERE\\Manager.CFG Error#: 76",
+        "Reason: No such file or directory",
         Rule,
         "Currently Open Files:",
         " 1 - BR : BREAD\\Breads.DAT",
@@ -96,7 +97,7 @@ TEST_F(FatalBlock, AnOpenFailureListsTheDetailsAndTheOtherOpenFiles) {
         Rule,
         "",
     };
-    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 17), expected);
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 18), expected);
 }
 
 TEST_F(FatalBlock, TheMessageLineOfEachCode) {

@@ -315,8 +315,10 @@ TEST_F(MainMenuTest, HelpClosedInsideAScreenReturnsToTheSameScreen) {
 }
 
 TEST_F(MainMenuTest, CommandsWithoutTheirScreenYetDoNothing) {
-    // Cash (Left three times from Reports), Deposits: nothing happens and the
-    // menu runs again; from inside the bread screen the screen stays open.
+    // Cash (Left three times from Reports), Deposits, here without its screen:
+    // nothing happens and the menu runs again; from inside the bread screen the
+    // screen stays open.
+    MainMenu().Actions.Screens.erase(Command::Deposits);
     screen.Press(Key::Left, Key::Left, Key::Left, Key::Enter);
     OpenBreadTypes();
     screen.Press(Key::AltS, Key::Enter, Key::AltX);
@@ -418,7 +420,7 @@ TEST_F(MainMenuTest, ScreenMenuKeyResults) {
         {"menu left with Esc", Key::F10, {Key::Esc}, 0, 608},
         {"table listing", Key::AltR, {Key::Up, Key::Enter}, 201, 608},
         {"post cash entries", Key::AltS, {Key::Up, Key::Enter}, 202, 608},
-        {"another screen without its screen yet", Key::AltT, {Key::Down, Key::Enter}, 0, 608},
+        {"another screen", Key::AltT, {Key::Down, Key::Enter}, 9999, 609},
         {"the open screen again", Key::AltT, {Key::Enter}, 9999, 608},
         {"exit", Key::AltX, {}, 9999, 9999},
     };

@@ -1,6 +1,8 @@
 #include "storage/data_files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -136,16 +138,17 @@ TEST(OpenDataFile, InputOfAMissingFileIsFatalWithErrorFiftyThree) {
     const int other = OpenDataFile("BREAD\\Breads.DAT", "BR");
     EXPECT_EQ(other, 1);
     const auto lines = Lines(FatalScreenOf(screen, [] { OpenDataFile("DATA\\Nope.CFG", "I"); }));
-    ASSERT_GE(lines.size(), 9u);
+    ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(lines[0], "----------------- ERROR -----------------");
     EXPECT_EQ(lines[1], "Occured in:Oakleaf -- Version 6.07");
     EXPECT_EQ(lines[2], "Error Opening File!");
     EXPECT_EQ(lines[3], "Details: Mode: I File: DATA\\Nope.CFG Error#: 53");
-    EXPECT_EQ(lines[4], std::string(41, '-'));
-    EXPECT_EQ(lines[5], "Currently Open Files:");
-    EXPECT_EQ(lines[6], " 1 - BR : BREAD\\Breads.DAT");
-    EXPECT_EQ(lines[7], std::string(41, '-'));
-    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[4], "Reason: No such file or directory");
+    EXPECT_EQ(lines[5], std::string(41, '-'));
+    EXPECT_EQ(lines[6], "Currently Open Files:");
+    EXPECT_EQ(lines[7], " 1 - BR : BREAD\\Breads.DAT");
+    EXPECT_EQ(lines[8], std::string(41, '-'));
+    EXPECT_EQ(lines[9], "");
     EXPECT_EQ(Fatal().ErrorDetails, "Mode: I File: DATA\\Nope.CFG Error#: 53");
 }
 
@@ -268,10 +271,83 @@ TEST_F(SharedFile, WithEveryWindowInUseTheWaitLeavesTheOpenWindowsAlone) {
     EXPECT_EQ(WindowCount(), 10);
 }
 
-TEST(OpenDataFile, OnlySharingAndDeviceConditionsAreWaitedOut) {
-    for (int number : {51, 57, 70, 75})
-        EXPECT_TRUE(IsRetryableOpenError(number)) << number;
-    for (int number : {0, 5, 53, 61, 64, 67, 68, 71, 72, 76}) {
+TEST_F(SharedFile, EscInTheRetryWindowEndsTheWaitAsAFailedOpen) {
+    HeldByAnother("BREAD\\Breads.DAT", "kept", true);
+    screen.Press(Key::Esc, Key::Enter); // Esc for the retry window, Enter for the fatal block
+    EXPECT_THROW(OpenDataFile("BREAD\\Breads.DAT", "BW"), ProgramEnd);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    // Six silent waits; Esc ended the seventh, the first with the window.
+    EXPECT_EQ(clock->sleeps.size(), 6u);
+    const auto& waits = screen.Presenter().ScreensAtKeyWaits();
+    ASSERT_EQ(waits.size(), 1u);
+    const auto lines = Lines(waits.back());
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[2], "Error Opening File!");
+    EXPECT_EQ(lines[3], "Details: Mode: BW File: BREAD\\Breads.DAT Error#: 70");
+    EXPECT_EQ(lines[4], "Reason: locked by another program; the wait was left with Esc");
+    EXPECT_EQ(WindowCount(), 0);
+    other->Release();
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), "kept");
+}
+
+// Conditions that waiting cannot end: the open fails at once, no "Lock Retry" window,
+// with the number and the system's reason.
+TEST(OpenDataFile, FilesThatCanNeverBeOpenedAreFatalAtOnceWithTheReason) {
+    struct Case {
+        const char* label;
+        std::function<std::unique_ptr<test::ReadOnlyFolder>(TempStore&)> prepare;
+        const char* mode;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a directory in the table's place",
+         [](TempStore& store) {
+             store.MakeDir("BREAD/Breads.DAT");
+             return nullptr;
+         },
+         "BR", "Is a directory"},
+        {"a directory in the table's place, to be written",
+         [](TempStore& store) {
+             store.MakeDir("BREAD/Breads.DAT");
+             return nullptr;
+         },
+         "BW", "Is a directory"},
+        {"a read-only store folder, the table missing",
+         [](TempStore& store) { return std::make_unique<test::ReadOnlyFolder>(store, "BREAD"); },
+         "BR", "Permission denied"},
+        {"a read-only table in a read-only folder",
+         [](TempStore& store) {
+             store.Write("BREAD/Breads.DAT", "kept");
+             std::filesystem::permissions(store.Path() / "BREAD/Breads.DAT",
+                                          std::filesystem::perms::owner_read);
+             return std::make_unique<test::ReadOnlyFolder>(store, "BREAD");
+         },
+         "BW", "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempStore store;
+        HeadlessScreen screen;
+        ScopedTestClock clock;
+        std::string text;
+        {
+            const auto readOnly = c.prepare(store);
+            text = FatalScreenOf(screen, [&] { OpenDataFile("BREAD\\Breads.DAT", c.mode); });
+        }
+        EXPECT_TRUE(clock->sleeps.empty()) << "waited for a file that can never open";
+        const auto lines = Lines(text);
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(lines[2], "Error Opening File!");
+        EXPECT_EQ(lines[3],
+                  "Details: Mode: " + std::string(c.mode) + " File: BREAD\\Breads.DAT Error#: 75");
+        EXPECT_EQ(lines[4], "Reason: " + std::string(c.reason));
+        EXPECT_EQ(OpenFileList(), "");
+    }
+}
+
+TEST(OpenDataFile, OnlyALockHeldByAnotherProgramIsWaitedOut) {
+    EXPECT_TRUE(IsRetryableOpenError(70));
+    for (int number : {0, 5, 51, 53, 57, 61, 64, 67, 68, 71, 72, 75, 76}) {
         EXPECT_FALSE(IsRetryableOpenError(number)) << number;
     }
 }
@@ -310,6 +386,92 @@ TEST(DataFiles, WholeTablesAreReadUpToTheirSizeAndRewrittenWithoutStaleRecords) 
     WriteWholeTable("BREAD\\Breads.DAT", "");
     EXPECT_EQ(store.Read("BREAD/Breads.DAT"), "");
     EXPECT_EQ(OpenFileList(), "");
+}
+
+namespace fs = std::filesystem;
+
+// Names in folder, hidden ones (a temporary file left behind) included.
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(DataFiles, AWholeTableIsReplacedCompleteKeepingItsPermissions) {
+    TempStore store;
+    store.Write("BREAD/Breads.DAT", "old table");
+    const fs::path file = store.Path() / "BREAD/Breads.DAT";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteWholeTable("BREAD\\Breads.DAT", "new");
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), "new");
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(store.Path() / "BREAD"), (std::vector<std::string>{"Breads.DAT", "RECIPE"}));
+    EXPECT_EQ(OpenFileList(), "");
+}
+
+TEST(DataFiles, ATableThatCannotBeReplacedByNameIsRewrittenInPlace) {
+    struct Case {
+        const char* label;
+        std::function<void(TempStore&)> prepare;
+    };
+    const std::vector<Case> cases = {
+        // The other name must see the new table too.
+        {"a second link",
+         [](TempStore& store) {
+             fs::create_hard_link(store.Path() / "BREAD/Breads.DAT", store.Path() / "Linked.DAT");
+         }},
+        {"a symbolic link",
+         [](TempStore& store) {
+             fs::rename(store.Path() / "BREAD/Breads.DAT", store.Path() / "Linked.DAT");
+             fs::create_symlink(store.Path() / "Linked.DAT", store.Path() / "BREAD/Breads.DAT");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempStore store;
+        store.Write("BREAD/Breads.DAT", "old table");
+        c.prepare(store);
+        WriteWholeTable("BREAD\\Breads.DAT", "new");
+        EXPECT_EQ(store.Read("BREAD/Breads.DAT"), "new");
+        EXPECT_EQ(store.Read("Linked.DAT"), "new");
+    }
+    // No file can be created in a read-only folder, but the table itself may be written.
+    TempStore store;
+    store.Write("BREAD/Breads.DAT", "old table");
+    {
+        test::ReadOnlyFolder readOnly(store, "BREAD");
+        WriteWholeTable("BREAD\\Breads.DAT", "new");
+    }
+    EXPECT_EQ(store.Read("BREAD/Breads.DAT"), "new");
+}
+
+// A disk that fills while the table is written: the table stays as it was and the
+// caller learns why, whichever way the table is written.
+TEST(DataFiles, AFullDiskLeavesTheTableAsItWas) {
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "rewritten in place" : "replaced by name");
+        TempStore store;
+        const std::string old(40, 'o');
+        store.Write("BREAD/Breads.DAT", old);
+        if (linked)
+            fs::create_hard_link(store.Path() / "BREAD/Breads.DAT", store.Path() / "Linked.DAT");
+        try {
+            test::FileSizeLimit full(50);
+            WriteWholeTable("BREAD\\Breads.DAT", std::string(80, 'n'));
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const TableNotSaved& failure) {
+            EXPECT_EQ(failure.File, "BREAD\\Breads.DAT");
+            EXPECT_EQ(failure.Reason, "File too large");
+            EXPECT_FALSE(failure.Damaged);
+        }
+        EXPECT_EQ(store.Read("BREAD/Breads.DAT"), old);
+        EXPECT_EQ(Entries(store.Path() / "BREAD"),
+                  (std::vector<std::string>{"Breads.DAT", "RECIPE"}));
+        EXPECT_EQ(OpenFileList(), "");
+    }
 }
 
 TEST(DataFiles, WholeRecordReadsDropAShortLastRecord) {

@@ -1,5 +1,8 @@
 #include "storage/dated_files.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
@@ -21,6 +24,34 @@ TEST(NextDateNumber, StepsThroughMonthYearAndCentury) {
                               {101, 102},       {1231, 10101}};
     for (const auto& c : cases)
         EXPECT_EQ(NextDateNumber(c.from), c.to) << c.from;
+}
+
+TEST(ForEachDateNumber, WalksFromFirstToLastAndAlwaysEnds) {
+    struct Case {
+        std::string label;
+        std::int32_t first;
+        std::int32_t last;
+        std::vector<std::int32_t> visited;
+    };
+    const std::vector<Case> cases = {
+        {"into the next month", 240130, 240202, {240130, 240131, 240201, 240202}},
+        {"through a short month", 240228, 240301, {240228, 240229, 240230, 240231, 240301}},
+        {"one day", 240105, 240105, {240105}},
+        {"first after last", 240106, 240105, {}},
+        {"into the next century", 991231, 101, {991231, 101}},
+        {"ending on the last day of 2079", 791230, 791231, {791230, 791231}},
+        {"a last date the walk steps over", 791231, 791299, {791231}},
+        {"a last date that is no calendar day", 240130, 240132, {240130, 240131}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::int32_t> visited;
+        ForEachDateNumber(c.first, c.last, [&](std::int32_t d) {
+            visited.push_back(d);
+            ASSERT_LT(visited.size(), 1000u) << "the walk does not end";
+        });
+        EXPECT_EQ(visited, c.visited);
+    }
 }
 
 // Writes journals for count calendar days from first on and returns their names.

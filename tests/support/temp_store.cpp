@@ -4,6 +4,10 @@
 #include <random>
 #include <sstream>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +49,57 @@ TempStore::~TempStore() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const TempStore& store, const std::string& relative)
+    : folder_(store.Path() / relative) {
+    namespace fs = std::filesystem;
+    if (::geteuid() == 0) {
+        // The unprivileged user gets what the owner has on every file of the store.
+        for (const auto& entry : fs::recursive_directory_iterator(store.Path())) {
+            const auto owner = entry.status().permissions() & fs::perms::owner_all;
+            const auto bits = static_cast<unsigned>(owner) >> 6;
+            fs::permissions(entry.path(), static_cast<fs::perms>(bits | (bits << 3)),
+                            fs::perm_options::add);
+        }
+        fs::permissions(store.Path(), fs::perms::all, fs::perm_options::add);
+    }
+    fs::permissions(folder_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (::geteuid() == 0) {
+        constexpr uid_t Nobody = 65534;
+        switchedUser_ = ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
+        EXPECT_TRUE(switchedUser_) << "cannot run as an unprivileged user";
+    }
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (switchedUser_) {
+        EXPECT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(::setegid(0), 0);
+    }
+    std::error_code ignored;
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ignored);
+}
+
+FileSizeLimit::FileSizeLimit(std::uintmax_t bytes) {
+    // Past the limit the system would also send the signal that ends the process.
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    previousSoft_ = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(previousSoft_);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
 }
 
 void TempStore::Write(const std::string& relative, const std::string& bytes) const {

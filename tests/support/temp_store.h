@@ -9,6 +9,7 @@
 //   store.Write("DATA/Manager.CFG", "14,\"0\"\r\n");
 //   EXPECT_EQ(store.Read("BREAD/Breads.DAT"), expected);
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -68,6 +69,36 @@ public:
 
 private:
     TestClock* clock_;
+};
+
+// A folder of the store that this process may not change (no file created, renamed or
+// removed there), as a store folder mounted read-only or without write permission
+// would be. A test running as root, whom permissions do not stop, runs as an
+// unprivileged user meanwhile.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder(const TempStore& store, const std::string& relative);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    std::filesystem::path folder_;
+    bool switchedUser_ = false;
+};
+
+// A full disk for this process: a write that would make any file larger than bytes
+// fails (with "File too large") until the limit goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uintmax_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uintmax_t previousSoft_ = 0;
+    void (*previousHandler_)(int) = nullptr;
 };
 
 // Another process holding a store file open with a sharing lock, as a second workstation

@@ -658,6 +658,47 @@ TEST_F(MaintenanceScreenTest, ListingAndPostingOnlyWhileTheTableHasLines) {
     }
 }
 
+// Data kept beside the lines (a screen's records) follows them through LineChanged.
+TEST_F(MaintenanceScreenTest, LineChangedReportsEveryAcceptedAddEditAndDelete) {
+    std::vector<std::string> changes;
+    definition.LineChanged = [&](ListDialog& list, LineChange change, int n) {
+        const char* what = change == LineChange::Added    ? "added "
+                           : change == LineChange::Edited ? "edited "
+                                                          : "deleted ";
+        changes.push_back(what + std::to_string(n) + " of " + std::to_string(list.Table.Count));
+    };
+    screen.Press(Key::AltA);
+    screen.Keys("four");
+    screen.Press(Key::AltK);            // added as line 4
+    screen.Press(Key::AltA, Key::AltN); // cancelled: nothing
+    screen.Press(Key::Down, Key::AltE, Key::CtrlHome);
+    screen.Keys("TWO");
+    screen.Press(Key::AltK);            // line 2 edited
+    screen.Press(Key::AltE, Key::AltN); // cancelled: nothing
+    screen.Press(Key::AltD, Key::AltC); // line 2 deleted
+    RunMaintenanceScreen(definition, table);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{"added 4 of 4", "edited 2 of 4", "deleted 2 of 3"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "three", "four"}));
+}
+
+// The selection was on the last line; after the posting it names a line that is left.
+TEST_F(MaintenanceScreenTest, APostingLeavesTheSelectionOnALineItLeft) {
+    int asked = 0;
+    ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+    ScreenMenu().Handle = [&](int, int& result) { result = ++asked == 1 ? 202 : 9999; };
+    definition.PostEntries = [](TableLines& posted) {
+        posted.Clear(4);
+        posted.Append("left");
+    };
+    screen.Press(Key::End, Key::F10, Key::AltE, Key::AltN, Key::F10);
+    RunMaintenanceScreen(definition, table);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(edits, (std::vector<std::string>{"edit:left"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"left"}));
+}
+
 // An editor with a drop-down of items (blank items hidden), a field checked when it is
 // left, and an accept check that keeps the editor open.
 class TableEditorTest : public MaintenanceScreenTest {

@@ -220,7 +220,8 @@ TEST_F(KeyprobeInTmux, KeysReachGetKeyAsTheCodesOfTheKeyTable) {
             ASSERT_NE(code, -1) << c.key << " never reached the program\n" << tmux->Screen();
             EXPECT_EQ(code, c.code) << c.key;
         }
-        EXPECT_EQ(CodeOf("é", true), 130);
+        // A letter outside the fields' characters is no key: the next key is Esc.
+        tmux->Type("é");
         EXPECT_EQ(CodeOf("Escape"), 27);
         tmux->Press("Escape"); // the second Esc in a row ends the probe
         ASSERT_TRUE(WaitFor([&] { return tmux->Format("#{alternate_on}") == "0"; }));

@@ -88,6 +88,7 @@ TEST_F(DemoStore, WritesEveryFileWithConsistentSizes) {
         {"BREAD/Free.~MP", 6, 0},
         {"DATA/Deposit.~MP", 10, 0},
         {"DATA/PayOut.~MP", 10, 0},
+        {"DATA/CashAdj.~MP", 10, 0},
         {"DATA/CCSettle.~MP", 10, 0},
     };
     for (const auto& t : tables) {
@@ -325,19 +326,36 @@ TEST_F(DemoStore, PostedCashAccountsForTheTakingsAndYesterdayWaits) {
                   cash.tendered)
             << d;
     }
-    // Yesterday's deposit and card settlement are in the work files, not yet posted.
+    // Yesterday's deposits and card settlements are in the work files, not yet posted.
     const DayCash last = ReadDayCash(days.back());
     std::int64_t waiting = 0;
     for (const char* file : {"DATA/Deposit.~MP", "DATA/CCSettle.~MP"}) {
-        const std::string entry = File(file);
-        ASSERT_EQ(entry.size(), 10u) << file;
-        EXPECT_EQ(entry.substr(0, 6), summary.lastDay) << file;
-        EXPECT_GT(GetInt32(entry, 6), 0) << file;
-        waiting += GetInt32(entry, 6);
+        const std::string entries = File(file);
+        ASSERT_GE(entries.size(), 10u) << file;
+        for (std::size_t at = 0; at < entries.size(); at += 10) {
+            EXPECT_EQ(entries.substr(at, 6), summary.lastDay) << file;
+            EXPECT_GT(GetInt32(entries, at + 6), 0) << file;
+            waiting += GetInt32(entries, at + 6);
+        }
     }
     const std::int64_t paidOut =
         last.posted.count(CashAttr::PayOut) ? last.posted.at(CashAttr::PayOut) : 0;
     EXPECT_EQ(waiting + paidOut, last.tendered);
+}
+
+TEST_F(DemoStore, EveryCashKindHasAFewOpenEntriesOfYesterdayOrToday) {
+    for (const char* file :
+         {"DATA/Deposit.~MP", "DATA/PayOut.~MP", "DATA/CashAdj.~MP", "DATA/CCSettle.~MP"}) {
+        const std::string entries = File(file);
+        EXPECT_GE(entries.size(), 20u) << file;
+        for (std::size_t at = 0; at + 10 <= entries.size(); at += 10) {
+            const std::string date = entries.substr(at, 6);
+            EXPECT_TRUE(IsValidDate(std::stoi(date))) << file;
+            EXPECT_TRUE(date == summary.lastDay || DateNotAfter(std::stoi(summary.lastDay), date))
+                << file << " " << date;
+            EXPECT_NE(GetInt32(entries, at + 6), 0) << file;
+        }
+    }
 }
 
 TEST_F(DemoStore, ReversedTicketsRefundTheirItems) {

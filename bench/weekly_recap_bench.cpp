@@ -1,0 +1,101 @@
+// The weekly recap report against one plain read of its week's journals: a week of seven
+// 20,000-record journals. Prints both times and their ratio (the report should take at
+// most 1.5 times the read).
+
+#include <chrono>
+
+#include <benchmark/benchmark.h>
+
+#include "fixtures/fixtures.h"
+#include "pos/sales_journals.h"
+#include "reports/weekly_recap_report.h"
+#include "storage/dates.h"
+#include "support/headless_screen.h"
+#include "support/temp_store.h"
+
+namespace {
+
+namespace fx = oak::fixtures;
+
+constexpr int JournalRecords = 20000;
+const char* const WeekDates[] = {"240108", "240109", "240110", "240111",
+                                 "240112", "240113", "240114"};
+
+void WriteWeek(const oak::test::TempStore& store) {
+    const auto& p = store.Path();
+    fx::WriteGroupNames(p, {{1, "Subs"}, {2, "Drinks"}, {3, "Sides"}, {5, "Catering"}});
+    fx::WriteSalesGroupList(p, 1, {1, 6});
+    fx::WriteSalesGroupList(p, 2, {5});
+    std::vector<fx::PluQuantity> quantities, recipe;
+    std::vector<std::int32_t> subPlus;
+    for (int plu = 1; plu <= 40; ++plu) {
+        quantities.push_back({plu, 100});
+        recipe.push_back({plu, 50});
+        subPlus.push_back(plu);
+    }
+    for (int kind = 1; kind <= 3; ++kind)
+        fx::WritePluQuantities(p, kind, quantities);
+    fx::WriteSubPlus(p, subPlus);
+    for (int bread = 1; bread <= 6; ++bread)
+        fx::WriteRecipe(p, bread, recipe);
+    fx::WriteEmployees(p, {{1, "A", "B", {1, 0, 0, 0, 0}, {1200, 0, 0, 0, 0}}});
+    fx::WriteInvItems(p, {{101, "Turkey", 489}, {102, "Ham", 399}});
+    fx::WriteMandC(p, {101, 102});
+    for (const char* date : WeekDates) {
+        fx::Journal journal;
+        int plu = 0;
+        while (journal.RecordCount() + 6 <= JournalRecords) {
+            journal.Ticket(1);
+            for (int item = 0; item < 4; ++item, plu = (plu + 7) % 120)
+                journal.Item(plu, 100 + plu, 1 + plu % 6);
+            journal.Tax(33);
+        }
+        while (journal.RecordCount() < JournalRecords)
+            journal.Cash(fx::CashDeposit, 100);
+        fx::WriteJournal(p, date, journal);
+        fx::WriteTimeCards(p, date, {{1, 1, 900, 1700}});
+        fx::WritePostedCounts(p, date, fx::PostedRecords({{1, 1000, 500, 0, 0, 700}}));
+        fx::WriteInventoryCounts(p, date, {{101, 5000}, {102, 3000}});
+    }
+}
+
+// One pass over the week's journals as any reader makes it.
+std::int64_t ReadWeekJournals() {
+    std::int64_t sum = 0;
+    for (const char* date : WeekDates) {
+        oak::OpenJournal(std::string(date) + ".JOU");
+        for (std::string chunk = oak::ReadJournalChunk(); !chunk.empty();
+             chunk = oak::ReadJournalChunk())
+            for (std::size_t i = 0; i < oak::JournalRecordCount(chunk); ++i)
+                sum += oak::DecodeJournalRecord(chunk, i).Amount;
+        oak::CloseJournal();
+    }
+    return sum;
+}
+
+void BM_WeeklyRecapAgainstOneRead(benchmark::State& state) {
+    oak::test::TempStore store;
+    oak::test::HeadlessScreen screen;
+    WriteWeek(store);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration read{}, report{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(ReadWeekJournals());
+        const auto middle = Clock::now();
+        oak::WeeklyRecapReport(240114);
+        const auto end = Clock::now();
+        read += middle - start;
+        report += end - middle;
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["read_ms"] = ms(read);
+    state.counters["report_ms"] = ms(report);
+    state.counters["ratio"] = ms(report) / ms(read);
+}
+BENCHMARK(BM_WeeklyRecapAgainstOneRead)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "daily/cash_entries.h"
+
+namespace oak {
+
+// Cash posting: every entry becomes one journal record (Code 5003, the entry's amount,
+// Amount2 0, the kind's Attr, Reserved 0) at the end of the sales journal of its date,
+// REPORTS\YYMMDD.JOU, created when missing; the kind's work file is emptied.
+//
+// A posting ended part-way (the program killed, the machine off) is finished at the next
+// start, so that afterwards every entry is either still in the work file or in its
+// journal, never both and never neither:
+//   1. The kind's work file is held exclusively for the whole posting, so one posting or
+//      finishing of a kind runs at a time on all workstations.
+//   2. A marker file DATA\<work file base>.~PS is written and committed: the entries, a
+//      phase (0: the work file still holds entries, 1: emptied) and, per journal, the
+//      offset its records went to (-1 while not yet appended).
+//   3. The work file is emptied and committed; the marker's phase becomes 1.
+//   4. Per journal (dates in order of first appearance): under the journal's exclusive
+//      lock the offset of the end is committed to the marker, then the journal's records
+//      are written there in one write and committed.
+//   5. The marker is deleted.
+// Finishing reads the marker and repeats steps 3 to 5; a journal whose marker offset
+// already holds exactly its records is not written again. A marker too short to be whole
+// was cut off in step 2, before anything else had changed, and is dropped.
+
+// The marker file of a kind.
+std::string CashPostingMarkerPath(int kind);
+
+// Appends entries to the journals and empties the kind's work file (steps 1 to 5).
+void AppendCashEntries(int kind, const std::vector<CashEntry>& entries);
+
+// Posts the entries of the open cash screen (CashData()), empties them and shows
+// "Posting procedure complete."; nothing at all when there are none.
+void PostCashEntries(int kind);
+
+// Finishes an interrupted posting of the kind; true when a marker was found whole and
+// its posting finished.
+bool FinishInterruptedCashPosting(int kind);
+// The same for every kind: the start-up step.
+void FinishInterruptedCashPostings();
+
+// The steps of a posting (and of its finishing), in order.
+enum class CashPostingStep { MarkerWritten, WorkFileEmptied, OffsetRecorded, JournalAppended };
+
+// A test seam: runs after each step; journal is the journal's number in the posting
+// (1-based) for the last two steps, 0 for the others.
+struct CashPostingState {
+    std::function<void(CashPostingStep step, int journal)> AfterStep;
+    void Reset() { *this = CashPostingState{}; }
+};
+CashPostingState& CashPosting();
+
+} // namespace oak

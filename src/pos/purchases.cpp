@@ -1,0 +1,54 @@
+#include "pos/purchases.h"
+
+#include "runtime/directory_names.h"
+#include "storage/chunked_file.h"
+#include "storage/data_files.h"
+#include "storage/dated_files.h"
+#include "storage/dates.h"
+#include "storage/sequential_text.h"
+#include "toolkit/screen.h"
+
+namespace oak {
+
+namespace {
+
+constexpr std::size_t PurchaseItemOffset = 29;
+constexpr std::size_t PurchaseQuantityOffset = 37;
+constexpr int ProgressAttr = 0x4F;
+const std::string PurchasesProgress = "     Loading purchases      ";
+
+void AddPurchasesOf(const InventoryField& received, const std::string& date6) {
+    int fileNo = 0;
+    if (!OpenChunkedFile(fileNo, InvDir, date6 + ".PRC")) return;
+    for (std::string piece = ReadChunk(fileNo, PurchaseRecordSize, PurchasePieceRecords);
+         !piece.empty(); piece = ReadChunk(fileNo, PurchaseRecordSize, PurchasePieceRecords)) {
+        for (std::size_t at = 0; at < piece.size(); at += PurchaseRecordSize) {
+            if (static_cast<std::uint8_t>(piece[at]) != PurchaseOfItem) continue;
+            std::int32_t* value =
+                received(InventoryNumberText(GetInt32(piece, at + PurchaseItemOffset)));
+            if (value == nullptr) continue;
+            // Summed wide and stored back, so that a huge total cannot overflow the sum.
+            *value = static_cast<std::int32_t>(static_cast<std::int64_t>(*value) +
+                                               GetInt32(piece, at + PurchaseQuantityOffset));
+        }
+    }
+    CloseChunkedFile(fileNo);
+}
+
+} // namespace
+
+void LoadPurchases(const InventoryField& received, const std::string& from, const std::string& to) {
+    WindowText(3, PurchasesProgress, ProgressAttr);
+    const std::string last = DateNumberText(RoundedValue(to));
+    std::int32_t d = RoundedValue(from);
+    while (DateNotAfter(d, last)) {
+        AddPurchasesOf(received, DateNumberText(d));
+        const std::int32_t next = NextDateNumber(d);
+        // The step from 791231 goes back to 800101 (1980): the walk ends there instead of
+        // going round the century again.
+        if (!DateNotAfter(d, DateNumberText(next))) break;
+        d = next;
+    }
+}
+
+} // namespace oak

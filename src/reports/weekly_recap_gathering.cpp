@@ -1,0 +1,302 @@
+#include "reports/weekly_recap_gathering.h"
+
+#include "pos/employees_and_time_cards.h"
+#include "pos/inventory_counts.h"
+#include "pos/posted_counts_reader.h"
+#include "pos/purchases.h"
+#include "storage/dated_files.h"
+#include "storage/dates.h"
+#include "storage/sequential_text.h"
+#include "tables/bread_recipes.h"
+#include "tables/inventory_items.h"
+#include "tables/meat_and_cheese.h"
+#include "tables/plu_assignments.h"
+#include "tables/sales_groups.h"
+#include "tables/sub_plus.h"
+#include "toolkit/screen.h"
+
+namespace oak {
+
+namespace {
+
+constexpr int ProgressRow = 3;
+constexpr int ProgressAttr = 79;
+
+// The posted count kinds of a .BRD record.
+enum PostedKind { Opening = 1, Baked = 2, ThrowOut = 3, Free = 4, Closing = 5 };
+
+void MarkGroups(SalesGroupKind kind, std::array<bool, JournalGroups>& marks) {
+    TableLines table;
+    LoadSalesGroups(kind, table);
+    // Compared by value: group 100 has no two-column form.
+    for (int n = 1; n <= table.Count; ++n) {
+        const int group = SalesGroupNumber(table.Line(n));
+        if (group >= 0 && group < JournalGroups) marks[static_cast<std::size_t>(group)] = true;
+    }
+}
+
+void CopyQuantities(int kind, WeekLookups& lookups, std::int32_t WeekLookups::PluFacts::*into) {
+    PluQuantities quantities{};
+    LoadPluQuantities(kind, quantities, false);
+    for (int p = 0; p < WeekPlus; ++p)
+        lookups.plus[static_cast<std::size_t>(p)].*into = quantities[static_cast<std::size_t>(p)];
+}
+
+void AddPostedCounts(DayFigures& day, const std::string& name) {
+    OpenBreadDay(name);
+    for (std::string chunk = ReadBreadDayChunk(); !chunk.empty(); chunk = ReadBreadDayChunk()) {
+        for (std::size_t i = 0; i < PostedCountRecordCount(chunk); ++i) {
+            const PostedCountRecord r = DecodePostedCount(chunk, i);
+            switch (r.Kind) {
+            case Opening:
+                day.opening += r.Count;
+                break;
+            case Baked:
+                day.baked += r.Count;
+                break;
+            case ThrowOut:
+                day.throwOuts += r.Count;
+                break;
+            case Free:
+                day.free += r.Count;
+                break;
+            case Closing:
+                day.closing += r.Count;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    CloseBreadDay();
+}
+
+} // namespace
+
+DayFigures& DayFigures::operator+=(const DayFigures& o) {
+    netSales += o.netSales;
+    grossSales += o.grossSales;
+    tax += o.tax;
+    couponsDiscounts += o.couponsDiscounts;
+    meatSales += o.meatSales;
+    subtotal += o.subtotal;
+    cateringSales += o.cateringSales;
+    subSales += o.subSales;
+    deposits += o.deposits;
+    payOuts += o.payOuts;
+    adjustments += o.adjustments;
+    creditCards += o.creditCards;
+    customers += o.customers;
+    heftyUnits += o.heftyUnits;
+    cateringBread += o.cateringBread;
+    unitsSold += o.unitsSold;
+    breadSold += o.breadSold;
+    manHours += o.manHours;
+    opening += o.opening;
+    baked += o.baked;
+    throwOuts += o.throwOuts;
+    free += o.free;
+    closing += o.closing;
+    return *this;
+}
+
+DayFigures WeekFigures::Total() const {
+    DayFigures total;
+    for (int k = 1; k <= WeekDays; ++k)
+        total += days[static_cast<std::size_t>(k)];
+    return total;
+}
+
+std::int64_t RoundedRatio(std::int64_t a, std::int64_t b) {
+    if (b == 0) return 0;
+    std::int64_t q = a / b;
+    const std::int64_t r = a % b;
+    const std::int64_t twiceR = r < 0 ? -2 * r : 2 * r;
+    const std::int64_t absB = b < 0 ? -b : b;
+    if (twiceR > absB || (twiceR == absB && q % 2 != 0)) q += (a < 0) != (b < 0) ? -1 : 1;
+    return q;
+}
+
+WeekLookups LoadWeekLookups() {
+    WeekLookups lookups;
+    LoadGroupNames();
+    for (int g = 0; g < WeekGroups; ++g)
+        lookups.groupNames[static_cast<std::size_t>(g)] = GroupNames()[static_cast<std::size_t>(g)];
+    MarkGroups(SalesGroupKind::Meat, lookups.meatGroup);
+    MarkGroups(SalesGroupKind::Catering, lookups.cateringGroup);
+    CopyQuantities(PluKind::Catering, lookups, &WeekLookups::PluFacts::cateringQuantity);
+    CopyQuantities(PluKind::Hefty, lookups, &WeekLookups::PluFacts::heftyQuantity);
+    CopyQuantities(PluKind::Unit, lookups, &WeekLookups::PluFacts::unitQuantity);
+    TableLines subPlus;
+    LoadSubPlus(SubPluMode::PluOnly, subPlus, false);
+    for (int n = 1; n <= subPlus.Count; ++n) {
+        const std::int32_t plu = RoundedValue(subPlus.Line(n));
+        if (plu >= 0 && plu < WeekPlus) lookups.plus[static_cast<std::size_t>(plu)].subSales = true;
+    }
+    // The recipes do not change while the report runs: each is read once, not once a day.
+    for (int r = 1; r <= RecipeBreads; ++r) {
+        PluQuantities recipe{};
+        LoadRecipe(r, recipe);
+        for (int p = 0; p < WeekPlus; ++p)
+            lookups.recipes[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)] =
+                recipe[static_cast<std::size_t>(p)];
+    }
+    return lookups;
+}
+
+void AddJournalRecord(WeekFigures& week, int k, const JournalRecord& r,
+                      const WeekLookups& lookups) {
+    DayFigures& day = week.days[static_cast<std::size_t>(k)];
+    const std::int64_t a = r.Amount;
+    switch (KindOf(r)) {
+    case JournalKind::TicketStart:
+        week.sign.Follow(r);
+        if (a > 0) ++day.customers;
+        break;
+    case JournalKind::TicketStatus:
+        if (TicketReversed(r)) {
+            week.sign.Follow(r);
+            --day.customers;
+        }
+        break;
+    case JournalKind::ItemSale: {
+        const int p = ItemPlu(r);
+        const auto pi = static_cast<std::size_t>(p);
+        const int g = ItemGroup(r);
+        const auto gi = static_cast<std::size_t>(g);
+        const int s = week.sign.Value();
+        // Groups above 100 have no row in the group tables; they count in every other
+        // figure.
+        const bool row = g < WeekGroups;
+        if (lookups.meatGroup[gi]) {
+            day.meatSales += a;
+            if (row) {
+                week.meatGroupSales[gi][static_cast<std::size_t>(k)] += a;
+                week.meatGroupSales[gi][0] += a;
+                week.meatGroupUsed[gi] = true;
+            }
+        } else if (a > 0) {
+            if (row) {
+                week.otherGroupSales[gi][static_cast<std::size_t>(k)] += a;
+                week.otherGroupSales[gi][0] += a;
+                week.otherGroupUsed[gi] = true;
+            }
+        } else if (a < 0) {
+            day.couponsDiscounts += a;
+        }
+        if (a > 0 || s == -1) day.subtotal += a;
+        if (lookups.cateringGroup[gi]) day.cateringSales += a;
+        const WeekLookups::PluFacts& facts = lookups.plus[pi];
+        if (facts.subSales) day.subSales += a;
+        // A quantity of 0 adds nothing, so the three are added without a test.
+        day.unitsSold += s * std::int64_t{facts.unitQuantity};
+        day.cateringBread += s * std::int64_t{facts.cateringQuantity};
+        day.heftyUnits += s * std::int64_t{facts.heftyQuantity};
+        week.PluDayUnits(p, k) += s;
+        day.netSales += a;
+        day.grossSales += a;
+        break;
+    }
+    case JournalKind::SalesTax:
+        day.tax += r.Amount2;
+        day.grossSales += r.Amount2;
+        break;
+    case JournalKind::PostedCash:
+        switch (r.Attr) {
+        case CashAttr::PayOut:
+            day.payOuts += a;
+            break;
+        case CashAttr::Deposit:
+            day.deposits += a;
+            break;
+        case CashAttr::CashAdjustment:
+            day.adjustments += a;
+            break;
+        case CashAttr::CreditCardSettlement:
+            day.creditCards += a;
+            break;
+        default:
+            break;
+        }
+        break;
+    case JournalKind::Other:
+        break;
+    }
+}
+
+void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& lookups) {
+    const std::string t = DateNumberText(d);
+    DayFigures& day = week.days[static_cast<std::size_t>(k)];
+    WindowText(ProgressRow, "(" + FormatLongDate(t) + ")", ProgressAttr);
+    day.dateText = t.substr(2, 2) + "/" + t.substr(4, 2) + "/" + t.substr(0, 2);
+    day.dayName = WeekdayName(t);
+    LoadTimeCards(day.manHours, t);
+    OpenJournal(t + ".JOU");
+    for (std::string chunk = ReadJournalChunk(); !chunk.empty(); chunk = ReadJournalChunk())
+        for (std::size_t i = 0; i < JournalRecordCount(chunk); ++i)
+            AddJournalRecord(week, k, DecodeJournalRecord(chunk, i), lookups);
+    CloseJournal();
+    AddPostedCounts(day, t + ".BRD");
+    for (int p = 1; p < WeekPlus; ++p) {
+        const std::int32_t units = week.PluDayUnits(p, k);
+        if (units == 0) continue;
+        for (int r = 1; r <= RecipeBreads; ++r)
+            day.breadSold +=
+                std::int64_t{
+                    lookups.recipes[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]} *
+                units;
+    }
+}
+
+void GatherWeek(WeekFigures& week, std::int32_t weekEnd, const WeekLookups& lookups) {
+    const std::string last = DateNumberText(weekEnd);
+    TimeCards().WeekLabourCost = 0;
+    week.sign.Reset();
+    std::int32_t d = RoundedValue(LastWeekdayOnOrBefore(weekEnd, "Mon"));
+    int k = 0;
+    while (DateNotAfter(d, last) && k < WeekDays) {
+        if (IsValidDate(d)) GatherDay(week, ++k, d, lookups);
+        const std::int32_t next = NextDateNumber(d);
+        // After 791231 the two-digit years start again at 1980: the week ends there.
+        if (!DateNotAfter(d, DateNumberText(next))) break;
+        d = next;
+    }
+    week.dayCount = k;
+}
+
+std::string InventoryWeekStart(std::int32_t weekEnd) {
+    std::string begin = DateNumberText(weekEnd);
+    int n = DaySerial(begin) % 7;
+    if (n == 0) n = 7;
+    DaysBefore(n, begin);
+    return begin;
+}
+
+std::int64_t GatherMeatAndCheese(std::int32_t weekEnd) {
+    LoadMandCInvItems();
+    const std::string end = DateNumberText(weekEnd);
+    const std::string begin = InventoryWeekStart(weekEnd);
+    auto field = [](std::int32_t InvItem::*member) {
+        return [member](const std::string& number) -> std::int32_t* {
+            const int i = FindInvItem(number);
+            return i == 0 ? nullptr : &(InvItems()[static_cast<std::size_t>(i - 1)].*member);
+        };
+    };
+    LoadOpeningCounts(field(&InvItem::Beginning), begin);
+    LoadClosingCounts(field(&InvItem::Ending), end);
+    LoadPurchases(field(&InvItem::Received), begin, end);
+    std::int64_t usageCost = 0;
+    for (InvItem& item : InvItems()) {
+        const std::int64_t total = std::int64_t{item.Beginning} + item.Received;
+        const std::int64_t usage = total - item.Ending;
+        item.Total = static_cast<std::int32_t>(total);
+        item.Usage = static_cast<std::int32_t>(usage);
+        usageCost += RoundedRatio(std::int64_t{item.UnitPrice} * item.Usage, 100);
+        // 1.5 times the usage less the ending count, in whole hundredths.
+        item.OrderAmount = static_cast<std::int32_t>(
+            RoundedRatio(3 * std::int64_t{item.Usage} - 2 * std::int64_t{item.Ending}, 2));
+    }
+    return usageCost;
+}
+
+} // namespace oak

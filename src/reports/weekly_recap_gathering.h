@@ -1,0 +1,119 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pos/sales_journals.h"
+
+namespace oak {
+
+// The weekly recap report's figures of the week: the days from the Monday on or before
+// the week-ending date up to that date, gathered from the journals, the time cards, the
+// posted bread counts and the recipes. Money is in cents; bread, Hefty items, units and
+// hours in hundredths. The figures are 64-bit so that no sum of a busy week can
+// overflow.
+
+constexpr int WeekDays = 7;
+constexpr int WeekGroups = 101;    // sales groups 0 to 100 have rows
+constexpr int WeekPlus = 2000;     // PLUs 0 to 1999
+constexpr int JournalGroups = 256; // the group byte of an item sale
+constexpr int RecipeBreads = 20;
+
+// The figures of one day, or the sums of the week.
+struct DayFigures {
+    std::string dateText = std::string(8, ' '); // MM/DD/YY, blank for no day
+    std::string dayName = std::string(3, ' ');  // "Mon" .. "Sun", blank for no day
+    std::int64_t netSales = 0;
+    std::int64_t grossSales = 0;
+    std::int64_t tax = 0;
+    std::int64_t couponsDiscounts = 0;
+    std::int64_t meatSales = 0;
+    std::int64_t subtotal = 0;
+    std::int64_t cateringSales = 0;
+    std::int64_t subSales = 0;
+    std::int64_t deposits = 0;
+    std::int64_t payOuts = 0;
+    std::int64_t adjustments = 0;
+    std::int64_t creditCards = 0;
+    std::int64_t customers = 0;
+    std::int64_t heftyUnits = 0;
+    std::int64_t cateringBread = 0;
+    std::int64_t unitsSold = 0;
+    std::int64_t breadSold = 0;
+    std::int64_t manHours = 0;
+    std::int64_t opening = 0;
+    std::int64_t baked = 0;
+    std::int64_t throwOuts = 0;
+    std::int64_t free = 0;
+    std::int64_t closing = 0;
+
+    // Adds every figure of other (the dates and names stay).
+    DayFigures& operator+=(const DayFigures& other);
+};
+
+using PluTable = std::array<std::int32_t, WeekPlus>;
+
+// The tables the week is read against, loaded once per report.
+struct WeekLookups {
+    std::array<std::string, WeekGroups> groupNames{}; // "" for a group without a name
+    std::array<bool, JournalGroups> meatGroup{};
+    std::array<bool, JournalGroups> cateringGroup{};
+    // What the PLU assignments say of each PLU, side by side for the item loop.
+    struct PluFacts {
+        std::int32_t cateringQuantity = 0;
+        std::int32_t heftyQuantity = 0;
+        std::int32_t unitQuantity = 0;
+        bool subSales = false;
+    };
+    std::array<PluFacts, WeekPlus> plus{};
+    std::array<PluTable, RecipeBreads + 1> recipes{}; // bread 1 to 20
+};
+
+// Loads the group names, the meat and catering group lists, the catering, Hefty and unit
+// PLU quantities, the sub-sales PLUs and the recipes.
+WeekLookups LoadWeekLookups();
+
+struct WeekFigures {
+    std::array<DayFigures, WeekDays + 1> days{}; // day k = 1 to 7 (Monday first)
+    int dayCount = 0;
+    // Per group g (0 to 100) and day k, with the week's sum at k = 0.
+    std::array<std::array<std::int64_t, WeekDays + 1>, WeekGroups> meatGroupSales{};
+    std::array<std::array<std::int64_t, WeekDays + 1>, WeekGroups> otherGroupSales{};
+    std::array<bool, WeekGroups> meatGroupUsed{};
+    std::array<bool, WeekGroups> otherGroupUsed{};
+    // Units per PLU p and day k (p * 8 + k).
+    std::vector<std::int32_t> pluDayUnits = std::vector<std::int32_t>(WeekPlus * (WeekDays + 1));
+    TicketSign sign; // one run for the whole week
+
+    std::int32_t& PluDayUnits(int p, int k) {
+        return pluDayUnits[static_cast<std::size_t>(p * (WeekDays + 1) + k)];
+    }
+    // The sums of the days.
+    DayFigures Total() const;
+};
+
+// Adds one journal record to day k.
+void AddJournalRecord(WeekFigures& week, int k, const JournalRecord& record,
+                      const WeekLookups& lookups);
+
+// Reads day k of the week, the date number d: dates, time cards, journal, posted counts
+// and bread sold.
+void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& lookups);
+
+// Gathers the week ending on weekEnd, with the day's long date on line 3 of the top
+// window while a day is read. The week's labour cost starts at 0.
+void GatherWeek(WeekFigures& week, std::int32_t weekEnd, const WeekLookups& lookups);
+
+// The last Sunday before the week-ending date, the day of the opening inventory count.
+std::string InventoryWeekStart(std::int32_t weekEnd);
+
+// The meat and cheese items of the inventory table with their beginning, received,
+// ending, total, usage and order amounts for the week; returns the usage cost in cents.
+std::int64_t GatherMeatAndCheese(std::int32_t weekEnd);
+
+// a / b rounded to the nearest whole number, a half to the even neighbour; 0 when b is 0.
+std::int64_t RoundedRatio(std::int64_t a, std::int64_t b);
+
+} // namespace oak
