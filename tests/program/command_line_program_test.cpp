@@ -37,6 +37,8 @@ protected:
         ASSERT_GT(count, 14);
         // Two days before the newest: the date dialog's default moved up twice.
         weekEnd = names[static_cast<std::size_t>(count - 2)].substr(0, 6);
+        oldest = names[1].substr(0, 6);
+        newest = names[static_cast<std::size_t>(count)].substr(0, 6);
     }
 
     // The program run from start-up to shutdown on the headless screen with keys.
@@ -81,7 +83,7 @@ protected:
     }
 
     test::TempStore store;
-    std::string weekEnd;
+    std::string weekEnd, oldest, newest;
 };
 
 TEST_F(CommandLineProgramTest, WeeklyRecapGivesTheMenusReportFileAndExport) {
@@ -110,6 +112,37 @@ TEST_F(CommandLineProgramTest, WeeklyRecapGivesTheMenusReportFileAndExport) {
         "20" + weekEnd.substr(0, 2) + "-" + weekEnd.substr(2, 2) + "-" + weekEnd.substr(4, 2);
     EXPECT_EQ(RunCli({"report", "weekly", longDate, "--now", Now}, out), ExitStatus::Done);
     EXPECT_EQ(out, menuExport);
+}
+
+TEST_F(CommandLineProgramTest, BreadUsageReportsGiveTheMenusReportFileAndExport) {
+    const struct {
+        int letter;
+        const char* report;
+    } cases[] = {{'B', "bread-usage"}, {'U', "unposted-bread-usage"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        RunMenu([&c](test::HeadlessScreen& screen) {
+            // "From" stays on the newest day, "to" goes to the oldest.
+            screen.Press(c.letter, Key::Tab, Key::Space, Key::Home, Key::Enter, Key::AltK, 'F',
+                         Key::CtrlHome);
+            screen.Keys("MENU.TXT");
+            screen.Press(Key::AltO, 'C', Key::Right, Key::Right);
+        });
+        const std::string menuReport = store.Read("REPORTS/Report.RP");
+        const std::string menuExport = store.Read("MENU.TXT");
+        ASSERT_NE(menuReport.find("Bread Type:"), std::string::npos);
+
+        std::string out;
+        EXPECT_EQ(RunCli({"report", c.report, newest, oldest, "--now", Now}, out),
+                  ExitStatus::Done);
+        EXPECT_EQ(out, menuExport);
+        EXPECT_EQ(store.Read("REPORTS/Report.RP"), menuReport);
+        // The dates in their own order give the same report.
+        EXPECT_EQ(RunCli({"report", c.report, oldest, newest, "--now", Now}, out),
+                  ExitStatus::Done);
+        EXPECT_EQ(out, menuExport);
+        store.Remove("MENU.TXT");
+    }
 }
 
 TEST_F(CommandLineProgramTest, ListingGivesTheScreensReportFileAndExport) {
