@@ -121,6 +121,9 @@ TEST_F(OutputFaultTest, StoreFilesAreRefusedAsPrinterAndAsTextFile) {
         {"DATA\\Manager.CFG", true},
         {"BREAD\\Start.~MP", true}, // a work file still to come
         {"REPORTS\\261222.JOU", true},
+        // What an interrupted posting leaves for the next start to finish.
+        {"BREAD\\CntPost.JNL", true},
+        {"DATA\\Deposit.~PS", true},
     };
     BuildLines({"kept apart"});
     for (const Case& c : cases) {
@@ -143,6 +146,8 @@ TEST_F(OutputFaultTest, StoreFilesAreRefusedAsPrinterAndAsTextFile) {
         EXPECT_EQ(store.Read("DATA/Manager.CFG"), "14,\"60\"\r\n");
         EXPECT_FALSE(store.Exists("BREAD/Start.~MP"));
         EXPECT_FALSE(store.Exists("REPORTS/261222.JOU"));
+        EXPECT_FALSE(store.Exists("BREAD/CntPost.JNL"));
+        EXPECT_FALSE(store.Exists("DATA/Deposit.~PS"));
         EXPECT_EQ(WindowCount(), 0);
     }
     // A printer file of its own in the store is no store file.
