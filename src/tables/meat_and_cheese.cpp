@@ -142,12 +142,17 @@ void RunMandCScreen() {
 }
 
 void LoadMandCInvItems() {
+    // The list is read only to choose the items. The weekly report runs from the menu
+    // bar, so the meat and cheese screen may be open below it: its lines, with their
+    // unsaved changes, are what it saves when it closes after the report.
+    const TableLines screenLines = MandCLines();
     LoadInvItems();
     LoadMandC();
-    const TableLines& table = MandCLines();
-    LoadInvItems([&table](const std::string& number) {
-        for (int n = 1; n <= table.Count; ++n)
-            if (MandCNumberText(table.Line(n)) == number) return true;
+    const TableLines list = MandCLines();
+    MandCLines() = screenLines;
+    LoadInvItems([&list](const std::string& number) {
+        for (int n = 1; n <= list.Count; ++n)
+            if (MandCNumberText(list.Line(n)) == number) return true;
         return false;
     });
 }

@@ -179,12 +179,32 @@ TEST_F(MeatAndCheeseTest, SavingWritesTheNumbersOfTheLines) {
 TEST_F(MeatAndCheeseTest, ReducedInventoryHoldsTheMeatAndCheeseItemsOnly) {
     store.Write(InvFile, fixtures::InvItemBytes(Inventory));
     fixtures::WriteMandC(store.Path(), {120, 7, 99, 7});
+    // The list in memory is another one (an open screen's) and stays as it is.
+    MandCLines().Clear(MandCLimit);
+    MandCLines().Append(ItemLine("Pepperoni", 44));
+    MandCLines().Changed = true;
     LoadMandCInvItems();
     EXPECT_EQ(Table(), (std::vector<Loaded>{{"    7", fixtures::Padded("Turkey Breast", 16), 489},
                                             {"  120", fixtures::Padded("Provolone", 16), 389}}));
-    EXPECT_EQ(Lines(MandCLines()),
-              (std::vector<std::string>{ItemLine("Provolone", 120), ItemLine("Turkey Breast", 7),
-                                        ItemLine("Turkey Breast", 7)}));
+    EXPECT_EQ(Lines(MandCLines()), (std::vector<std::string>{ItemLine("Pepperoni", 44)}));
+    EXPECT_TRUE(MandCLines().Changed);
+    EXPECT_EQ(WindowCount(), 0);
+}
+
+// The weekly report, chosen from the menu bar while the screen is open, reads the list
+// for its inventory table; the screen then closes and saves what it holds.
+TEST_F(MeatAndCheeseTest, AWeeklyReportFromTheScreensMenuKeepsItsUnsavedLines) {
+    store.Write(InvFile, fixtures::InvItemBytes(Inventory));
+    fixtures::WriteMandC(store.Path(), {12});
+    ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+    ScreenMenu().Handle = [](int, int& result) {
+        LoadMandCInvItems();
+        result = 9999;
+    };
+    screen.Press(Key::AltA, Key::AltO, Key::F10); // item 7 added, then the report
+    RunMandCScreen();
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(store.Read(MandCDat), fixtures::Int16ListBytes({12, 7}));
     EXPECT_EQ(WindowCount(), 0);
 }
 
