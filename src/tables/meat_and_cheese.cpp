@@ -150,14 +150,12 @@ void RunMandCScreen() {
 }
 
 void LoadMandCInvItems() {
-    // The list is read only to choose the items. The weekly report runs from the menu
-    // bar, so the meat and cheese screen may be open below it: its lines, with their
-    // unsaved changes, are what it saves when it closes after the report.
-    const TableLines screenLines = MandCLines();
+    // The list is read only to choose the items, into a table of its own: the weekly
+    // report runs from the menu bar, so the meat and cheese screen may be open below it,
+    // and its lines, with their unsaved changes, are what it saves when it closes.
     LoadInvItems();
-    LoadMandC();
-    const TableLines list = MandCLines();
-    MandCLines() = screenLines;
+    TableLines list;
+    LoadMandC(list);
     LoadInvItems([&list](const std::string& number) {
         for (int n = 1; n <= list.Count; ++n)
             if (MandCNumberText(list.Line(n)) == number) return true;
