@@ -145,7 +145,13 @@ void RunMandCScreen() {
     screen.Merge = TableMerge{.Identity = RecordIdentity::ByKey,
                               .Key = [](const std::string& line) { return MandCNumberText(line); },
                               .File = MandCPath(),
-                              .Reload = [](TableLines& table) { LoadMandC(table); }};
+                              // A report run from the menu bar (the weekly recap) may have
+                              // left the inventory table reduced or empty.
+                              .Reload =
+                                  [](TableLines& table) {
+                                      LoadInvItems();
+                                      LoadMandC(table);
+                                  }};
     RunMaintenanceScreen(screen, MandCLines());
 }
 
