@@ -106,11 +106,15 @@ std::string PrintReportQuietly(const ReportFileReader& report) {
 
 bool BuildReport(const std::function<void()>& build) {
     const int windows = WindowCount();
+    // A wide report sets its width before it opens; the output dialog, which would set it
+    // back, does not run after a failed build.
+    const auto width = ReportWriter().ReportWidth;
     try {
         build();
         return true;
     } catch (const ReportFileError& failure) {
         ReportAbandon();
+        ReportWriter().ReportWidth = width;
         while (WindowCount() > windows)
             CloseWindow();
         ShowWarning2("The report was not built:", failure.Reason);

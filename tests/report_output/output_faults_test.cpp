@@ -222,6 +222,28 @@ TEST_F(OutputFaultTest, AFullDiskWhileBuildingAReportIsAWarningAndNothingElseCha
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), ReportBytes({"next"}));
 }
 
+// The weekly recap sets 136 columns before it opens the report; when its build fails, the
+// next report (a table listing) is built in 80 columns again.
+TEST_F(OutputFaultTest, AWideReportThatFailsLeavesTheNextReportAtEightyColumns) {
+    BuildLines({"first"});
+    {
+        test::FileSizeLimit full(400);
+        Press(Key::Enter);
+        EXPECT_FALSE(BuildReport([] {
+            ReportWriter().ReportWidth = 136;
+            std::string name = ReportFileName;
+            ReportOpen(name);
+            for (int i = 1; i <= 20; ++i)
+                ReportPut(i, 1, "wide line");
+            ReportFinish();
+        }));
+    }
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(ReportWriter().ReportWidth, 80);
+    BuildLines({"next"});
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), ReportBytes({"next"}));
+}
+
 TEST_F(OutputFaultTest, TheOutputDialogWorksOnItsOwnCopyOfTheReport) {
     BuildLines({"our report"});
     // Another workstation builds its report into the file meanwhile.
