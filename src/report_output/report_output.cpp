@@ -101,6 +101,9 @@ bool BuildReport(const std::function<void()>& build) {
         return true;
     } catch (const ReportFileError& failure) {
         ReportAbandon();
+        // No output dialog follows to put the width back, so the next report would
+        // be built as wide as this one (136 for the weekly recap).
+        ReportWriter().ReportWidth = 80;
         while (WindowCount() > windows)
             CloseWindow();
         ShowWarning2("The report was not built:", failure.Reason);

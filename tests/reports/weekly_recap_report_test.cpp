@@ -9,11 +9,13 @@
 
 #include "fixtures/fixtures.h"
 #include "pos/employees_and_time_cards.h"
+#include "report_output/report_output.h"
 #include "report_output/report_writer.h"
 #include "reports/weekly_recap_layout.h"
 #include "runtime/settings.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "toolkit/keys.h"
 
 namespace oak {
 namespace {
@@ -332,6 +334,22 @@ TEST_F(WeeklyRecap, TwoReportsInOneRunShowTheSameLabourCost) {
     WeeklyRecapReport(240110);
     EXPECT_EQ(TimeCards().WeekLabourCost, 1541662);
     EXPECT_EQ(ReportLines(), first);
+}
+
+TEST_F(WeeklyRecap, AReportThatCouldNotBeBuiltLeavesTheNextReportEightyColumnsWide) {
+    screen.Press(Key::Enter); // strikes the warning away
+    {
+        test::FileSizeLimit full(2000);
+        EXPECT_FALSE(BuildReport([] { WeeklyRecapReport(240110); }));
+    }
+    EXPECT_EQ(WindowCount(), 0);
+    // A listing built next has the width of every report but the recap.
+    std::string name = ReportFileName;
+    ReportOpen(name);
+    ReportPut(1, ReportCentred, "next");
+    ReportFinish();
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"),
+              std::string(38, ' ') + "next" + std::string(38, ' ') + std::string(80, ' '));
 }
 
 TEST(WeeklyRecapStoreName, IsTheLastFolderCutOrPaddedToEight) {
