@@ -129,7 +129,10 @@ std::string EntryWorkFile(int kind) {
 }
 
 void LoadCountLines(int kind) {
-    TableLines& lines = CountLines();
+    LoadCountLines(kind, CountLines());
+}
+
+void LoadCountLines(int kind, TableLines& lines) {
     lines.Clear(CountLinesMax);
     for (int bread = FirstBread; bread <= BreadTypeCount; ++bread)
         if (InUse(bread)) lines.Append(CountLine(NameOfBread(bread), bread, 0));
@@ -147,13 +150,17 @@ void SaveCountLines(int kind) {
 }
 
 void LoadEntryLines(int kind) {
+    LoadEntryLines(kind, EntryLines());
+}
+
+void LoadEntryLines(int kind, TableLines& lines) {
     LoadFixedRecords(
         EntryWorkFile(kind), CountRecordSize, EntryLinesMax,
         [](std::string_view record) -> std::optional<std::string> {
             const int bread = RecordBread(record);
             return CountLine(NameOfBread(bread), bread, RecordCount(record));
         },
-        EntryLines());
+        lines);
 }
 
 void SaveEntryLines(int kind) {
@@ -244,6 +251,11 @@ void RunCountsScreen(int kind) {
     // runs (posting, the unposted usage report).
     screen.BeforeMenuKey = SaveChangesNow;
     screen.Save = [kind](const TableLines&) { SaveCountLines(kind); };
+    screen.Merge =
+        TableMerge{.Identity = RecordIdentity::ByKey,
+                   .Key = [](const std::string& line) { return CountBreadColumn.Text(line); },
+                   .File = CountWorkFile(kind),
+                   .Reload = [kind](TableLines& lines) { LoadCountLines(kind, lines); }};
     RunMaintenanceScreen(screen, CountLines());
 }
 
@@ -267,6 +279,10 @@ void RunEntryCountsScreen(int kind) {
     };
     screen.BeforeMenuKey = SaveChangesNow;
     screen.Save = [kind](const TableLines&) { SaveEntryLines(kind); };
+    screen.Merge = TableMerge{.Identity = RecordIdentity::ByOrder,
+                              .Key = {},
+                              .File = EntryWorkFile(kind),
+                              .Reload = [kind](TableLines& lines) { LoadEntryLines(kind, lines); }};
     RunMaintenanceScreen(screen, EntryLines());
 }
 

@@ -71,9 +71,11 @@ inline TableLines& EntryLines() {
 // filled from the kind's file; records of breads not in use are dropped, of a
 // bread with several records the last counts.
 void LoadCountLines(int kind);
+void LoadCountLines(int kind, TableLines& lines); // the same into lines
 void SaveCountLines(int kind);
 // Entry lists: one line per whole record of the kind's file, in file order.
 void LoadEntryLines(int kind);
+void LoadEntryLines(int kind, TableLines& lines); // the same into lines
 void SaveEntryLines(int kind);
 
 // The screens (main-menu commands 701 and 705, 702 to 704).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/dos_files.h"
@@ -190,6 +192,10 @@ std::string ReadBytes(int fileNo, std::size_t count) {
     return dos::Read(HandleOf(fileNo), count);
 }
 
+std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count) {
+    return dos::ReadInto(HandleOf(fileNo), data, count);
+}
+
 void WriteBytes(int fileNo, std::string_view bytes) {
     dos::Write(HandleOf(fileNo), std::string(bytes));
 }
@@ -214,15 +220,66 @@ std::int64_t FileLength(int fileNo) {
     return dos::Size(HandleOf(fileNo));
 }
 
+namespace {
+
+// One file under two spellings of its DOS path (case, '/' for '\\').
+bool SameTableName(const std::string& a, const std::string& b) {
+    auto folded = [](char c) {
+        if (c == '/') return '\\';
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return folded(x) == folded(y);
+           });
+}
+
+} // namespace
+
+TableFileWatches& TableWatches() {
+    return ProgramState<TableFileWatches>();
+}
+
+TableReadRecord::TableReadRecord(std::string name)
+    : name_(std::move(name)), outer_(TableWatches().Reading) {
+    TableWatches().Reading = this;
+}
+
+TableReadRecord::~TableReadRecord() {
+    TableWatches().Reading = outer_;
+}
+
+TableWriteGuard::TableWriteGuard(std::string name, std::string expected)
+    : name_(std::move(name)), expected_(std::move(expected)), outer_(TableWatches().Writing) {
+    TableWatches().Writing = this;
+}
+
+TableWriteGuard::~TableWriteGuard() {
+    TableWatches().Writing = outer_;
+}
+
 void CommitFile(int fileNo) {
     dos::Commit(HandleOf(fileNo));
 }
 
 std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
-    if (!FileExists(name)) return std::string();
-    const int fileNo = OpenDataFile(name, "BR");
-    std::string bytes = ReadBytes(fileNo, maxBytes);
-    CloseDataFile(fileNo);
+    std::vector<TableReadRecord*> records;
+    for (TableReadRecord* record = TableWatches().Reading; record; record = record->outer_)
+        if (SameTableName(record->name_, name)) records.push_back(record);
+    std::string bytes;
+    std::string content;
+    if (FileExists(name)) {
+        const int fileNo = OpenDataFile(name, "BR");
+        bytes = ReadBytes(fileNo, maxBytes);
+        if (!records.empty()) {
+            const auto length =
+                static_cast<std::size_t>(std::max<std::int64_t>(FileLength(fileNo), 0));
+            content =
+                length > bytes.size() ? bytes + ReadBytes(fileNo, length - bytes.size()) : bytes;
+        }
+        CloseDataFile(fileNo);
+    }
+    for (TableReadRecord* record : records)
+        record->content_ = content;
     return bytes;
 }
 
@@ -281,22 +338,40 @@ void RewriteInPlace(const std::string& name, int fileNo, std::string_view bytes)
 } // namespace
 
 void WriteWholeTable(const std::string& name, std::string_view bytes) {
+    TableWriteGuard* guard = TableWatches().Writing;
+    while (guard && !SameTableName(guard->name_, name))
+        guard = guard->outer_;
+    // A guarded file that went away is a change too; refusing before the open
+    // leaves it away instead of creating it empty.
+    if (guard && !guard->expected_.empty() && !FileExists(name)) {
+        guard->refused_ = true;
+        return;
+    }
     const int fileNo = OpenDataFile(name, "BW");
     struct Closer {
         int fileNo;
         ~Closer() { CloseDataFile(fileNo); }
     } closer{fileNo};
+    if (guard) {
+        const auto length = static_cast<std::size_t>(std::max<std::int64_t>(FileLength(fileNo), 0));
+        if (ReadBytes(fileNo, length) != guard->expected_) {
+            guard->refused_ = true;
+            return;
+        }
+        SeekFile(fileNo, 0);
+    }
     int error = dos::Err::None;
     std::string reason;
     switch (dos::ReplaceByRename(name, HandleOf(fileNo), std::string(bytes), error, reason)) {
     case dos::ReplaceResult::Replaced:
-        return;
+        break;
     case dos::ReplaceResult::Failed:
         throw TableNotSaved(name, reason, false);
     case dos::ReplaceResult::NotPossible:
         RewriteInPlace(name, fileNo, bytes);
-        return;
+        break;
     }
+    if (guard) guard->written_ = std::string(bytes);
 }
 
 std::int16_t GetInt16(std::string_view bytes, std::size_t offset) {

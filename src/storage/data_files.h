@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,7 +40,9 @@ std::string PadRight(const std::string& s, int n);
 
 // Byte access to a file opened through this layer.
 std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
-void WriteBytes(int fileNo, std::string_view bytes);  // empty: cut the file here
+// Reads up to count bytes into data, returns how many (fewer at end of file).
+std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count);
+void WriteBytes(int fileNo, std::string_view bytes); // empty: cut the file here
 // Returns once what was written to the file is on the disk.
 void FlushDataFile(int fileNo);
 // Returns once the files made or deleted in directory ("BREAD\\") are on the disk.
@@ -69,7 +72,8 @@ std::string ReadWholeRecords(const std::string& name, std::size_t recordSize,
 // mode "BW". The file is either wholly the old or wholly the new table: the new one is
 // written beside it and renamed over the name while the lock is held, or, where the
 // file cannot be replaced so, rewritten in place and put back as it was when that
-// fails. A write that fails throws TableNotSaved.
+// fails. A write that fails throws TableNotSaved. Under a TableWriteGuard of name,
+// only when the file still holds what the guard expects.
 void WriteWholeTable(const std::string& name, std::string_view bytes);
 
 // A whole-table write that did not take place: the file holds its previous contents,
@@ -81,6 +85,59 @@ public:
     std::string Reason; // the system's words ("No space left on device")
     bool Damaged;
 };
+
+// What the whole-table reads of one file found while this record lives: the file's
+// whole content (not only the part a read asked for) as the last read saw it under
+// its lock, "" when the file did not exist. A screen reads its table within one, so
+// that it knows the file its lines came from.
+class TableReadRecord {
+public:
+    explicit TableReadRecord(std::string name);
+    ~TableReadRecord();
+    TableReadRecord(const TableReadRecord&) = delete;
+    TableReadRecord& operator=(const TableReadRecord&) = delete;
+
+    const std::string& Content() const { return content_; }
+
+private:
+    friend std::string ReadWholeTable(const std::string& name, std::size_t maxBytes);
+    std::string name_;
+    std::string content_;
+    TableReadRecord* outer_;
+};
+
+// While this guard lives, a whole-table rewrite of its file is made only when the
+// file still holds expected (a missing file counts as ""): the comparison and the
+// write happen under the one exclusive open of the rewrite, so two workstations
+// saving at the same moment cannot both miss each other's change. A rewrite that
+// finds other content leaves the file as it is and sets Refused.
+class TableWriteGuard {
+public:
+    TableWriteGuard(std::string name, std::string expected);
+    ~TableWriteGuard();
+    TableWriteGuard(const TableWriteGuard&) = delete;
+    TableWriteGuard& operator=(const TableWriteGuard&) = delete;
+
+    bool Refused() const { return refused_; }
+    // The bytes a rewrite wrote, nothing when none took place.
+    const std::optional<std::string>& Written() const { return written_; }
+
+private:
+    friend void WriteWholeTable(const std::string& name, std::string_view bytes);
+    std::string name_;
+    std::string expected_;
+    bool refused_ = false;
+    std::optional<std::string> written_;
+    TableWriteGuard* outer_;
+};
+
+// The guards and records in force (TableReadRecord, TableWriteGuard).
+struct TableFileWatches {
+    TableReadRecord* Reading = nullptr;
+    TableWriteGuard* Writing = nullptr;
+    void Reset() { *this = TableFileWatches{}; }
+};
+TableFileWatches& TableWatches();
 
 // Open errors that are waited out: a lock held by another program, the one
 // condition that waiting can end. Permission, a read-only medium, a directory in

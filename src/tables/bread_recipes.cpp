@@ -80,6 +80,15 @@ void RunRecipeScreen(const std::string& breadLine) {
         return result == 0;
     };
     screen.Save = [bread](const TableLines&) { SaveRecipe(bread); };
+    screen.Merge = TableMerge{.Identity = RecordIdentity::ByKey,
+                              .Key = [](const std::string& line) { return PluColumn.Text(line); },
+                              .File = RecipeFile(bread),
+                              .Reload =
+                                  [bread](TableLines& lines) {
+                                      PluQuantities recipe{};
+                                      LoadRecipe(bread, recipe);
+                                      FormatPluLines(recipe, lines);
+                                  }};
     RunMaintenanceScreen(screen, PluLines());
 }
 

@@ -48,7 +48,10 @@ std::string BreadTypeLine(const std::string& name, int number) {
 }
 
 void LoadBreadTypes() {
-    TableLines& table = BreadTypes();
+    LoadBreadTypes(BreadTypes());
+}
+
+void LoadBreadTypes(TableLines& table) {
     table.Clear(BreadTypeCount);
     // The file holds names, not binary records: unlike the other tables, a name cut
     // short by the end of the data is kept, blank-padded, and the numbers are fixed.
@@ -99,6 +102,11 @@ void RunBreadTypesScreen() {
         NameColumn.Put(selected, edited);
     };
     screen.Save = [](const TableLines&) { SaveBreadTypes(); };
+    TableMerge merge;
+    merge.Identity = RecordIdentity::ByPosition;
+    merge.File = BreadTypesPath();
+    merge.Reload = [](TableLines& table) { LoadBreadTypes(table); };
+    screen.Merge = merge;
     RunMaintenanceScreen(screen, BreadTypes());
 }
 

@@ -31,6 +31,8 @@ std::string BreadTypeLine(const std::string& name, int number);
 
 // Builds BreadTypes from BREAD\Breads.DAT (twenty blank names without the file).
 void LoadBreadTypes();
+// The same into table.
+void LoadBreadTypes(TableLines& table);
 // Writes BREAD\Breads.DAT from BreadTypes (400 bytes).
 void SaveBreadTypes();
 

@@ -59,6 +59,10 @@ int InvItemPosition(const std::string& line) {
 }
 
 void LoadMandC() {
+    LoadMandC(MandCLines());
+}
+
+void LoadMandC(TableLines& table) {
     LoadFixedRecords(
         MandCPath(), 2, MandCLimit,
         [](std::string_view record) -> std::optional<std::string> {
@@ -66,7 +70,7 @@ void LoadMandC() {
             if (position == 0) return std::nullopt;
             return MandCLine(position);
         },
-        MandCLines());
+        table);
 }
 
 void SaveMandC() {
@@ -138,6 +142,10 @@ void RunMandCScreen() {
     };
     screen.Save = [](const TableLines&) { SaveMandC(); };
     screen.Listing = MandCListing();
+    screen.Merge = TableMerge{.Identity = RecordIdentity::ByKey,
+                              .Key = [](const std::string& line) { return MandCNumberText(line); },
+                              .File = MandCPath(),
+                              .Reload = [](TableLines& table) { LoadMandC(table); }};
     RunMaintenanceScreen(screen, MandCLines());
 }
 

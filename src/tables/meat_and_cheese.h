@@ -38,6 +38,8 @@ int InvItemPosition(const std::string& line);
 // Builds MandCLines from DATA\MandC.DAT and the inventory table (load it
 // first); numbers not in the inventory table are left out.
 void LoadMandC();
+// The same into table.
+void LoadMandC(TableLines& table);
 // Writes DATA\MandC.DAT from MandCLines.
 void SaveMandC();
 

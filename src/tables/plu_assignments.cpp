@@ -93,6 +93,15 @@ void RunPluScreen(int kind) {
         return result == 0;
     };
     screen.Save = [kind](const TableLines&) { SavePluQuantities(kind); };
+    screen.Merge = TableMerge{.Identity = RecordIdentity::ByKey,
+                              .Key = [](const std::string& line) { return PluColumn.Text(line); },
+                              .File = KindFile(kind),
+                              .Reload =
+                                  [kind](TableLines& lines) {
+                                      PluQuantities quantities{};
+                                      LoadPluQuantities(kind, quantities, false);
+                                      FormatPluLines(quantities, lines);
+                                  }};
     screen.Listing = PluListing(kind);
     RunMaintenanceScreen(screen, PluLines());
 }

@@ -64,7 +64,10 @@ PluLinesState& PluLinesData() {
 }
 
 void FormatPluLines(const PluQuantities& quantities) {
-    TableLines& lines = PluLines();
+    FormatPluLines(quantities, PluLines());
+}
+
+void FormatPluLines(const PluQuantities& quantities, TableLines& lines) {
     lines.Clear(PluLineLimit);
     for (int p = 1; p <= MaxPlu; ++p)
         if (const std::int32_t q = quantities[static_cast<std::size_t>(p)]; q != 0)

@@ -70,6 +70,8 @@ inline TableLines& PluLines() {
 // Builds PluLines from quantities: one line per PLU 1 to 1999 with a non-zero
 // quantity, in PLU order.
 void FormatPluLines(const PluQuantities& quantities);
+// The same into lines.
+void FormatPluLines(const PluQuantities& quantities, TableLines& lines);
 
 // The editor of a PLU line: a drop-down over the product names (field 1) and,
 // with WithQuantity, the quantity (field 2).

@@ -163,6 +163,11 @@ void RunSalesGroupsScreen(SalesGroupKind kind) {
     };
     screen.Save = [kind](const TableLines& lines) { SaveSalesGroups(kind, lines); };
     screen.Listing = SalesGroupsListing(kind);
+    screen.Merge = TableMerge{
+        .Identity = RecordIdentity::ByKey,
+        .Key = [](const std::string& line) { return std::to_string(SalesGroupNumber(line)); },
+        .File = ListPath(kind),
+        .Reload = [kind](TableLines& lines) { LoadSalesGroups(kind, lines); }};
     RunMaintenanceScreen(screen, table);
 }
 

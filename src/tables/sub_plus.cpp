@@ -87,6 +87,11 @@ void RunSubPluScreen() {
         return result == 0;
     };
     screen.Save = [](const TableLines& table) { SaveSubPlus(table); };
+    screen.Merge = TableMerge{
+        .Identity = RecordIdentity::ByKey,
+        .Key = [](const std::string& line) { return PluColumn.Text(line); },
+        .File = SubPlusPath(),
+        .Reload = [](TableLines& lines) { LoadSubPlus(SubPluMode::Display, lines, false); }};
     screen.Listing = SubPluListing();
     RunMaintenanceScreen(screen, lines);
 }

@@ -180,15 +180,50 @@ void SelectNextLine(ListDialog& list, bool) {
     list.Select(list.Selected() + 1);
 }
 
+void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy* stored) {
+    if (!screen.Save) return;
+    if (!screen.Merge || !stored) {
+        screen.Save(table);
+        return;
+    }
+    const TableMerge& merge = *screen.Merge;
+    for (;;) {
+        TableWriteGuard guard(merge.File, stored->Content);
+        screen.Save(table);
+        if (!guard.Refused()) {
+            if (guard.Written()) *stored = TableFileCopy{table, *guard.Written()};
+            return;
+        }
+        // Another workstation saved since this screen read the file: its version
+        // becomes the base, with this screen's changes merged into it.
+        TableFileCopy theirs = ReadTableFileCopy(merge);
+        const bool changed = table.Changed;
+        table = MergeTables(merge, stored->Lines, table, theirs.Lines, AskKeepMine);
+        table.Changed = changed;
+        *stored = std::move(theirs);
+        const TableLines& now = stored->Lines;
+        if (table.Count == now.Count &&
+            std::equal(table.Lines.begin(), table.Lines.begin() + table.Count, now.Lines.begin()))
+            return;
+    }
+}
+
 void SaveChangesNow(ListDialog& list) {
     if (!list.Table.Changed) return;
+    const TableLines before = list.Table;
     try {
-        if (list.Screen.Save) list.Screen.Save(list.Table);
+        SaveTable(list.Screen, list.Table, list.Stored);
         list.Table.Changed = false;
     } catch (const TableNotSaved& failure) {
         // The edits stay, marked as changed, for the save on close.
         ShowWarning2(failure.File + (failure.Damaged ? " may be damaged:" : " is unchanged:"),
                      failure.Reason + ". Changes NOT saved!");
+    }
+    // A merge may have brought other lines.
+    if (list.Table.Lines != before.Lines || list.Table.Count != before.Count) {
+        if (list.ListIndex >= 1 && list.Fields[list.ListIndex - 1].Value > list.Table.Count)
+            list.Select(list.Table.Count);
+        list.Header.State = DialogRun::Redraw;
     }
 }
 
@@ -274,9 +309,9 @@ private:
 // Saves the table as the screen closes. A save that failed left the file as it was; the
 // user is told and chooses between going back to the screen with the edits (false) and
 // leaving without them.
-bool SavedOnClose(const MaintenanceScreen& screen, const TableLines& table) {
+bool SavedOnClose(const MaintenanceScreen& screen, TableLines& table, TableFileCopy& stored) {
     try {
-        screen.Save(table);
+        SaveTable(screen, table, &stored);
         return true;
     } catch (const TableNotSaved& failure) {
         const std::string state = failure.Damaged ? " may be damaged: " : " is unchanged: ";
@@ -293,10 +328,15 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     DialogHeader dlg;
     std::vector<DialogField> fields;
     LoadDialog(screen.DialogName, dlg, fields);
-    ListDialog list{screen, dlg, fields, table, FindField(fields, screen.ListId)};
+    TableFileCopy stored;
+    ListDialog list{screen, dlg, fields, table, FindField(fields, screen.ListId), &stored};
     if (!screen.Title.empty()) dlg.Title = screen.Title;
     if (screen.HelpTopic != 0) dlg.HelpTopic = static_cast<std::int16_t>(screen.HelpTopic);
     if (screen.Prepare) screen.Prepare(list);
+    if (screen.Merge) {
+        stored = ReadTableFileCopy(*screen.Merge);
+        table = stored.Lines;
+    }
     if (list.ListIndex >= 1) dlg.Current = static_cast<std::uint8_t>(list.ListIndex);
 
     ScreenMenuLink& menu = ScreenMenu();
@@ -304,7 +344,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     UnsavedMark unsaved(title.empty() ? screen.DialogName : title);
     for (bool closing = false;;) {
         if (closing) {
-            if (!table.Changed || !screen.Save || SavedOnClose(screen, table)) break;
+            if (!table.Changed || !screen.Save || SavedOnClose(screen, table, stored)) break;
             closing = false;
         }
         unsaved.Set(table.Changed);

@@ -196,6 +196,63 @@ struct TableListing {
     std::function<void(const TableLines& table)> Totals;
 };
 
+// Several workstations share the store's files, and a screen holds its table
+// from opening to closing. A screen that says how its records are identified
+// (TableMerge) never saves over a change another workstation made meanwhile:
+// when the file no longer holds what the screen read, its records are merged
+// with the file's as it is now. Records this screen did not change take the
+// other workstation's values, its own changes are kept, and where both changed
+// the same record (or the same stretch of a list whose order counts) the user
+// is asked which to keep. Without a TableMerge the file is rewritten as always.
+enum class RecordIdentity {
+    ByKey,      // a key names a record (a PLU, a group, a bread number);
+                // a key listed twice is matched by its occurrence
+    ByPosition, // line n is record n (bread types: line n is bread n)
+    ByOrder,    // a list in the order entered: changes at different places merge,
+                // both changing the same place asks
+};
+
+struct TableMerge {
+    RecordIdentity Identity = RecordIdentity::ByOrder;
+    // ByKey: what names the record of a line (its PLU, group or bread number).
+    std::function<std::string(const std::string& line)> Key;
+    std::string File; // the table's file, as its loader and saver name it
+    // Reads the file into lines as the screen's loader does (the other tables
+    // the lines draw on, such as the bread types, already loaded). The pattern
+    // reads the table through it when the screen opens, and again when the
+    // file changed, so it always knows which file the lines came from.
+    std::function<void(TableLines& table)> Reload;
+};
+
+// A table file as this screen last read or wrote it: the lines then and the
+// file's whole content ("" for no file).
+struct TableFileCopy {
+    TableLines Lines;
+    std::string Content;
+};
+
+// Reads the table through merge.Reload, recording the file read.
+TableFileCopy ReadTableFileCopy(const TableMerge& merge);
+
+// Which of two versions of a stretch of records to keep, when this screen
+// (mine) and another workstation (theirs) both changed it: true keeps mine.
+// An empty version is records taken out.
+using MergeQuestion = std::function<bool(const std::vector<std::string>& theirs,
+                                         const std::vector<std::string>& mine)>;
+
+// The three-way merge of a table: base as read, mine as this screen has it,
+// theirs as the file holds it now. The result has the room of mine's lines.
+// ByKey and ByPosition records keep theirs' order (records only mine added
+// follow, in mine's order); ByOrder lists merge stretch by stretch between
+// lines that neither side changed, and where both added lines at the same
+// place without changing any, theirs' (saved first) come before mine.
+TableLines MergeTables(const TableMerge& merge, const TableLines& base, const TableLines& mine,
+                       const TableLines& theirs, const MergeQuestion& keepMine);
+
+// The standard question of a merge (a yes/no dialog): the other workstation's
+// version on the first line, "Keep yours, ...?" on the second.
+bool AskKeepMine(const std::vector<std::string>& theirs, const std::vector<std::string>& mine);
+
 struct MaintenanceScreen;
 
 // What an accepted add, edit or delete did to a line.
@@ -208,6 +265,8 @@ struct ListDialog {
     std::vector<DialogField>& Fields;
     TableLines& Table;
     int ListIndex = 0; // the list field's index (1-based), 0 when the dialog has none
+    // The file as the screen last read or wrote it (with a TableMerge).
+    TableFileCopy* Stored = nullptr;
 
     // The selected line number, 0 when the selection names no line.
     int Selected() const;
@@ -251,18 +310,28 @@ struct MaintenanceScreen {
     std::function<void(int buttonId, ListDialog& list)> OtherButton;
     // Called once after the dialog is loaded and titled, before it is first shown.
     std::function<void(ListDialog& list)> Prepare;
+    // How the records are identified and the file re-read; set, the table is
+    // read through it after Prepare and every save merges instead of overwriting
+    // another workstation's change.
+    std::optional<TableMerge> Merge;
 };
 
 // Runs the screen over table until the screen closes (button 9999 or
 // HandleScreenMenuKey result 9999); saves on close when table.Changed.
+// With a TableMerge, table is read through it once the dialog is prepared.
 void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table);
 
 // An AfterEdit step: the selection moves one line down (it stays on the last).
 void SelectNextLine(ListDialog& list, bool accepted);
 // A BeforeMenuKey step: saves now when the table changed and clears Changed,
 // so that the menu's command sees the entries and a close right after it
-// writes nothing.
+// writes nothing. A save that merged another workstation's change shows the
+// merged table.
 void SaveChangesNow(ListDialog& list);
+// The screen's save: screen.Save, or with a TableMerge the guarded save that
+// merges into table until the file takes it (stored is the file as read and
+// becomes the file as written). Without a Save nothing is written.
+void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy* stored);
 
 // An editor dialog.
 struct EditorHooks {

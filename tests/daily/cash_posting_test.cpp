@@ -75,7 +75,7 @@ protected:
         return fixtures::WriteJournal(store.Path(), date, journal);
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
 };

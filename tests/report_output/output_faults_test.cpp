@@ -53,10 +53,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(OpenResourceFile(OAK_BINARY_DIR "/oakleaf.RES")); }
 
     // The screen at the last key wait.
-    std::string LastWait() const {
-        const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-        return waits.empty() ? std::string() : waits.back();
-    }
+    std::string LastWait() const { return screen.Presenter().ScreenAtLastKeyWait(); }
 
     test::ReportStore store;
     test::ScopedTestClock clock;
