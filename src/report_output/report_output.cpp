@@ -106,15 +106,14 @@ std::string PrintReportQuietly(const ReportFileReader& report) {
 
 bool BuildReport(const std::function<void()>& build) {
     const int windows = WindowCount();
-    // A wide report sets its width before it opens; the output dialog, which would set it
-    // back, does not run after a failed build.
-    const auto width = ReportWriter().ReportWidth;
     try {
         build();
         return true;
     } catch (const ReportFileError& failure) {
         ReportAbandon();
-        ReportWriter().ReportWidth = width;
+        // No output dialog follows to put the width back, so the next report would
+        // be built as wide as this one (136 for the weekly recap).
+        ReportWriter().ReportWidth = 80;
         while (WindowCount() > windows)
             CloseWindow();
         ShowWarning2("The report was not built:", failure.Reason);

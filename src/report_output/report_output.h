@@ -12,7 +12,8 @@ namespace oak {
 
 // Runs build, which writes a report from ReportOpen to ReportFinish. When the report
 // file cannot be written (a full disk), the report is abandoned, the windows the build
-// opened are closed and a warning says why: false then, and nothing else changed.
+// opened are closed, ReportWidth goes back to 80 as the output dialog would leave it, and
+// a warning says why: false then, and nothing else changed.
 bool BuildReport(const std::function<void()>& build);
 
 // Runs the "Reports.DLG" output dialog until the user leaves it: view, print or
