@@ -1,20 +1,29 @@
-// Typing into a drop-down list over a product file's worth of names, with the
-// blank names hidden, on the headless screen: keys handled per second.
+// Typing into a drop-down list over a product file's worth of names, with the blank
+// names hidden: through the terminal presenter on a pseudo-terminal (the program as the
+// user meets it: keys per second and bytes sent to the terminal per key), beside the
+// same script on the headless screen (the toolkit alone).
 
-#include <benchmark/benchmark.h>
-
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+#include "platform/presenter.h"
 #include "support/headless_screen.h"
 #include "toolkit/dialog_builder.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
 #include "toolkit/list_fields.h"
+#include "toolkit/screen.h"
+
+using namespace oak;
+using namespace oak::bench;
 
 namespace {
 
 constexpr int ProductCount = 1999;
+constexpr int TerminalRounds = 1500;
+const char* const Term = "tmux-256color"; // no back-colour erase: the costly kind
 
 // Product names as a store has them: words and numbers, every seventh blank.
 std::vector<std::string> ProductNames() {
@@ -30,43 +39,125 @@ std::vector<std::string> ProductNames() {
     return names;
 }
 
-void TypeIntoDropDown(benchmark::State& state) {
-    oak::test::HeadlessScreen screen;
-    const std::vector<std::string> names = ProductNames();
+// One script of keys as GetKey codes and as the terminal sends them.
+struct ScriptKey {
+    int code;
+    const char* typed;
+};
+const std::vector<ScriptKey> Script = {
+    {Key::Space, " "},
+    {'T', "T"},
+    {'U', "U"},
+    {'R', "R"},
+    {Key::Backspace, "\x7f"},
+    {Key::Backspace, "\x7f"},
+    {Key::Backspace, "\x7f"},
+    {'C', "C"},
+    {'H', "H"},
+    {'I', "I"},
+    {Key::PgDn, "\x1b[6~"},
+    {Key::Down, "\x1bOB"},
+    {Key::Down, "\x1bOB"},
+    {Key::End, "\x1b[4~"},
+    {Key::Home, "\x1b[1~"},
+    {'M', "M"},
+    {'E', "E"},
+    {'A', "A"},
+    {'Z', "Z"},
+    {Key::Backspace, "\x7f"},
+    {Key::Backspace, "\x7f"},
+    {'R', "R"},
+    {'O', "O"},
+    {Key::Space, " "},
+};
 
-    oak::test::DialogBuilder dialog(2, 5, 20, 50, "Products");
-    dialog.Add(oak::FieldKind::DropDown, 2, 3, 30, "", 10, 0, 15, 0, 1);
-    dialog.Add(oak::FieldKind::PushButton, 18, 3, 8, "OK", 9998);
-    oak::DialogHeader& header = dialog.header;
-
-    using oak::Key::Backspace, oak::Key::Down, oak::Key::End, oak::Key::Home, oak::Key::PgDn,
-        oak::Key::Space;
-    const std::vector<int> script = {Space,     'T',       'U',       'R', Backspace, Backspace,
-                                     Backspace, 'C',       'H',       'I', PgDn,      Down,
-                                     Down,      End,       Home,      'M', 'E',       'A',
-                                     'Z',       Backspace, Backspace, 'R', 'O',       Space};
-    long keys = 0;
-    for (auto _ : state) {
-        for (int k : script)
-            screen.Press(k);
+// The dialog with its drop-down, run once over the script's keys; false when it did
+// not end the way the script leads it.
+class DropDown {
+public:
+    DropDown() : names_(ProductNames()), dialog_(2, 5, 20, 50, "Products") {
+        dialog_.Add(FieldKind::DropDown, 2, 3, 30, "", 10, 0, 15, 0, 1);
+        dialog_.Add(FieldKind::PushButton, 18, 3, 8, "OK", 9998);
+    }
+    bool RunScript() {
+        DialogHeader& header = dialog_.header;
         std::string exitKeys;
         do {
-            if (header.ExitCode == oak::DialogExit::WantsItems)
-                oak::ListFields().SkipBlankItems = true;
+            if (header.ExitCode == DialogExit::WantsItems) ListFields().SkipBlankItems = true;
             exitKeys.clear();
-            oak::RunDialog(header, dialog.fields, exitKeys, names, ProductCount);
-        } while (header.ExitCode == oak::DialogExit::WantsItems);
-        if (header.ExitCode != oak::DialogExit::Changed || screen.KeysLeft() != 0) {
-            state.SkipWithError("the drop-down did not take the script");
-            break;
-        }
-        keys += static_cast<long>(script.size());
-        benchmark::DoNotOptimize(dialog.fields[0].Value);
+            RunDialog(header, dialog_.fields, exitKeys, names_, ProductCount);
+        } while (header.ExitCode == DialogExit::WantsItems);
+        return header.ExitCode == DialogExit::Changed;
     }
-    state.SetItemsProcessed(keys);
-    state.counters["keys_per_second"] =
-        benchmark::Counter(static_cast<double>(keys), benchmark::Counter::kIsRate);
+
+private:
+    std::vector<std::string> names_;
+    test::DialogBuilder dialog_;
+};
+
+// Keys per second on the headless screen.
+double HeadlessKeysPerSecond(int rounds) {
+    test::HeadlessScreen screen;
+    DropDown dropDown;
+    const auto start = WallClock::now();
+    for (int round = 0; round < rounds; ++round) {
+        for (const ScriptKey& key : Script)
+            screen.Press(key.code);
+        if (!dropDown.RunScript() || screen.KeysLeft() != 0) return 0;
+    }
+    return static_cast<double>(rounds * Script.size()) / SecondsSince(start);
 }
-BENCHMARK(TypeIntoDropDown)->Unit(benchmark::kMicrosecond);
+
+// The child on the pseudo-terminal: waits for a first key, then runs the rounds and
+// writes "<keys> <seconds>" to its result pipe.
+int TerminalChild(int resultFd) {
+    Screen().Reset();
+    Windows().Reset();
+    Keyboard().Reset();
+    DropDown dropDown;
+    GetKey(); // the terminal presenter starts here, with the first screen
+    const auto start = WallClock::now();
+    for (int round = 0; round < TerminalRounds; ++round) {
+        if (!dropDown.RunScript()) return 2;
+    }
+    const double seconds = SecondsSince(start);
+    const std::string line =
+        std::to_string(TerminalRounds * Script.size()) + " " + std::to_string(seconds) + "\n";
+    if (::write(resultFd, line.data(), line.size()) < 0) return 3;
+    ShutdownPresenter();
+    return 0;
+}
 
 } // namespace
+
+int main() {
+    std::string typed = "S";
+    for (int round = 0; round < TerminalRounds; ++round)
+        for (const ScriptKey& key : Script)
+            typed += key.typed;
+    const PtyResult run = RunOnPty(Term, typed, TerminalChild);
+    long keys = 0;
+    double seconds = 0;
+    if (std::sscanf(run.results.c_str(), "%ld %lf", &keys, &seconds) != 2 || keys == 0) {
+        std::fprintf(stderr,
+                     "the drop-down did not take the script on the terminal (status %d, "
+                     "results \"%s\", %zu bytes shown)\n",
+                     run.status, run.results.c_str(), run.output.size());
+        return 1;
+    }
+    const double terminalRate = static_cast<double>(keys) / seconds;
+    const double bytesPerKey =
+        static_cast<double>(run.beforeResults - run.beforeInput) / static_cast<double>(keys);
+    const double headlessRate = HeadlessKeysPerSecond(TerminalRounds * 4);
+    if (headlessRate == 0) {
+        std::fprintf(stderr, "the drop-down did not take the script on the headless screen\n");
+        return 1;
+    }
+    std::printf("Drop-down of %d names, %ld keys, TERM=%s\n", ProductCount, keys, Term);
+    bool met = Target("terminal presenter: keys per second", terminalRate, "keys/s", 10000, false);
+    met &= Target("terminal presenter: bytes per key", bytesPerKey, "bytes", 300, true);
+    std::printf("%-44s %12.0f keys/s     (terminal at %.2f of it)\n",
+                "baseline: headless screen (toolkit alone)", headlessRate,
+                terminalRate / headlessRate);
+    return met ? 0 : 1;
+}

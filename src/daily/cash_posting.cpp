@@ -118,6 +118,23 @@ bool JournalHolds(int journal, std::int32_t offset, const std::string& records) 
     return ReadBytes(journal, records.size()) == records;
 }
 
+// A power cut can leave only the first bytes of an append at its recorded offset, with
+// nothing after them: the append is written there again, whole, instead of a second time
+// behind the part that landed. True when it was.
+bool CompletedTornAppend(int journal, std::int32_t offset, const std::string& records) {
+    const std::int64_t length = FileLength(journal);
+    if (offset < 0 || length <= offset ||
+        length - offset >= static_cast<std::int64_t>(records.size()))
+        return false;
+    SeekFile(journal, offset);
+    const std::string landed = ReadBytes(journal, static_cast<std::size_t>(length - offset));
+    if (records.compare(0, landed.size(), landed) != 0) return false;
+    SeekFile(journal, offset);
+    WriteBytes(journal, records);
+    CommitFile(journal);
+    return true;
+}
+
 // Steps 3 and 4 over a committed marker, with the work file and the marker open.
 void RollForward(int workFile, int markerFile, Marker& marker) {
     if (marker.Phase == WorkFileFull) {
@@ -134,7 +151,8 @@ void RollForward(int workFile, int markerFile, Marker& marker) {
         const JournalGroup& group = marker.Groups[g];
         AppendJournalRecords(group.Date + ".JOU", group.Records,
                              [&](int journal, std::int64_t offset) {
-                                 if (JournalHolds(journal, marker.Offsets[g], group.Records))
+                                 if (JournalHolds(journal, marker.Offsets[g], group.Records) ||
+                                     CompletedTornAppend(journal, marker.Offsets[g], group.Records))
                                      return false;
                                  marker.Offsets[g] = static_cast<std::int32_t>(offset);
                                  WriteCommitted(markerFile, OffsetPosition(marker, g),

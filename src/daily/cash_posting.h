@@ -26,8 +26,10 @@ namespace oak {
 //      are written there in one write and committed.
 //   5. The marker is deleted.
 // Finishing reads the marker and repeats steps 3 to 5; a journal whose marker offset
-// already holds exactly its records is not written again. A marker too short to be whole
-// was cut off in step 2, before anything else had changed, and is dropped.
+// already holds exactly its records is not written again, and one that holds only their
+// first bytes and nothing after them (a write torn by a power cut) gets them written
+// there whole. A marker too short to be whole was cut off in step 2, before anything else
+// had changed, and is dropped.
 
 // The marker file of a kind.
 std::string CashPostingMarkerPath(int kind);

@@ -16,12 +16,12 @@ char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+bool EqualIgnoringCase(const char* a, const std::string& b) {
+    std::size_t i = 0;
+    for (; a[i] != '\0' && i < b.size(); ++i) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
-    return true;
+    return a[i] == '\0' && i == b.size();
 }
 
 bool Exists(const std::string& hostPath) {
@@ -44,13 +44,17 @@ struct HostEntry {
 };
 
 // The entries of a host directory, without "." and "..", sorted by name.
-std::vector<HostEntry> DirectoryEntries(const std::string& hostDir) {
+// The entries of a host directory that wanted accepts, without "." and "..", sorted by
+// name. Only those are kept and sorted, however large the directory.
+template <typename Wanted>
+std::vector<HostEntry> DirectoryEntries(const std::string& hostDir, const Wanted& wanted) {
     std::vector<HostEntry> entries;
     DIR* dir = ::opendir(hostDir.empty() ? "." : hostDir.c_str());
     if (dir == nullptr) return entries;
     while (dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") entries.push_back({name, entry->d_type});
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || !wanted(name)) continue;
+        entries.push_back({name, entry->d_type});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end());
@@ -69,10 +73,10 @@ std::string ResolveComponent(const std::string& hostDir, const std::string& comp
     if (component == "." || component == ".." || Exists(Join(hostDir, component))) {
         return component;
     }
-    for (const HostEntry& entry : DirectoryEntries(hostDir)) {
-        if (EqualIgnoringCase(entry.name, component)) return entry.name;
-    }
-    return component;
+    ++LookupCounters().directoryScans;
+    const std::vector<HostEntry> matches = DirectoryEntries(
+        hostDir, [&](const char* name) { return EqualIgnoringCase(name, component); });
+    return matches.empty() ? component : matches.front().name;
 }
 
 struct SplitPath {
@@ -101,6 +105,54 @@ bool HasWildcards(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
 }
 
+// The first count components joined as given, below the root when the path is absolute.
+std::string JoinAsGiven(const SplitPath& split, std::size_t count) {
+    std::string host = split.absolute ? "/" : "";
+    for (std::size_t i = 0; i < count; ++i)
+        host = Join(host, split.components[i]);
+    return host;
+}
+
+// The host path of the first count components. When the path exists as spelled, every
+// component is its own exact match and one stat settles it; otherwise each component is
+// looked up in turn.
+std::string ResolveComponents(const SplitPath& split, std::size_t count) {
+    const std::string exact = JoinAsGiven(split, count);
+    if (count == 0 || Exists(exact)) return exact;
+    std::string host = split.absolute ? "/" : "";
+    for (std::size_t i = 0; i < count; ++i)
+        host = Join(host, ResolveComponent(host, split.components[i]));
+    return host;
+}
+
+// What a search reports of one entry of hostDir, with the type the listing gave
+// (DT_UNKNOWN when it was not listed).
+DirEntry EntryOf(const std::string& hostDir, const std::string& name, unsigned char type) {
+    DirEntry entry;
+    entry.name = name;
+    entry.hidden = name[0] == '.';
+    entry.directory = type == DT_DIR ||
+                      ((type == DT_UNKNOWN || type == DT_LNK) && IsDirectory(Join(hostDir, name)));
+    return entry;
+}
+
+bool Wanted(const DirEntry& entry, bool includeDirectories, bool includeHidden) {
+    return (includeHidden || !entry.hidden) && (includeDirectories || !entry.directory);
+}
+
+// Every entry of hostDir that the pattern matches and the search wants, sorted by name.
+std::vector<DirEntry> ScanEntries(const std::string& hostDir, const std::string& pattern,
+                                  bool includeDirectories, bool includeHidden) {
+    std::vector<DirEntry> found;
+    ++LookupCounters().directoryScans;
+    const auto matching = [&](const char* name) { return WildcardMatch(pattern, name); };
+    for (const HostEntry& host : DirectoryEntries(hostDir, matching)) {
+        DirEntry entry = EntryOf(hostDir, host.name, host.type);
+        if (Wanted(entry, includeDirectories, includeHidden)) found.push_back(entry);
+    }
+    return found;
+}
+
 bool MatchFrom(const std::string& p, std::size_t pi, const std::string& n, std::size_t ni) {
     while (pi < p.size()) {
         const char pc = p[pi];
@@ -126,13 +178,14 @@ bool MatchFrom(const std::string& p, std::size_t pi, const std::string& n, std::
 DosIoError::DosIoError(int number_, const std::string& what)
     : std::runtime_error(what), number(number_) {}
 
+LookupCounterState& LookupCounters() {
+    static LookupCounterState state;
+    return state;
+}
+
 std::string HostPath(const std::string& dosPath) {
     const SplitPath split = Split(dosPath);
-    std::string host = split.absolute ? "/" : "";
-    for (const std::string& component : split.components) {
-        host = Join(host, ResolveComponent(host, component));
-    }
-    return host;
+    return ResolveComponents(split, split.components.size());
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -152,32 +205,58 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
     return false;
 }
 
+namespace {
+
+// The host folder a search pattern looks in, and its last component; false when a
+// folder component holds a wildcard (the search then finds nothing).
+bool SearchFolder(const std::string& pattern, std::string& hostDir, std::string& last) {
+    SplitPath split = Split(pattern);
+    if (split.components.empty()) return false;
+    last = split.components.back();
+    split.components.pop_back();
+    for (const std::string& component : split.components) {
+        if (HasWildcards(component)) return false;
+    }
+    hostDir = ResolveComponents(split, split.components.size());
+    return true;
+}
+
+// The exact spelling of name in hostDir as a search entry, when it exists.
+bool ExactEntry(const std::string& hostDir, const std::string& name, DirEntry& entry) {
+    if (name == "." || name == "..") return false;
+    struct stat st {};
+    if (::lstat(Join(hostDir, name).c_str(), &st) != 0) return false;
+    entry = EntryOf(hostDir, name,
+                    S_ISDIR(st.st_mode)   ? DT_DIR
+                    : S_ISLNK(st.st_mode) ? DT_LNK
+                                          : DT_REG);
+    return true;
+}
+
+} // namespace
+
 std::vector<DirEntry> FindEntries(const std::string& pattern, bool includeDirectories,
                                   bool includeHidden) {
-    std::vector<DirEntry> found;
-    SplitPath split = Split(pattern);
-    if (split.components.empty()) return found;
-    const std::string last = split.components.back();
-    split.components.pop_back();
-    std::string hostDir = split.absolute ? "/" : "";
-    for (const std::string& component : split.components) {
-        if (HasWildcards(component)) return found;
-        hostDir = Join(hostDir, ResolveComponent(hostDir, component));
+    if (!HasWildcards(pattern)) {
+        // Spelled as on disk all the way, the name settles the search with one stat.
+        const SplitPath split = Split(pattern);
+        DirEntry exact;
+        if (!split.components.empty() &&
+            ExactEntry(JoinAsGiven(split, split.components.size() - 1), split.components.back(),
+                       exact) &&
+            Wanted(exact, includeDirectories, includeHidden)) {
+            return {exact};
+        }
     }
-    for (const HostEntry& host : DirectoryEntries(hostDir)) {
-        const std::string& name = host.name;
-        if (!WildcardMatch(last, name)) continue;
-        DirEntry entry;
-        entry.name = name;
-        entry.hidden = name[0] == '.';
-        if (entry.hidden && !includeHidden) continue;
-        entry.directory =
-            host.type == DT_DIR ||
-            ((host.type == DT_UNKNOWN || host.type == DT_LNK) && IsDirectory(Join(hostDir, name)));
-        if (entry.directory && !includeDirectories) continue;
-        if (entry.hidden && !includeHidden) continue;
-        found.push_back(entry);
+    std::string hostDir, last;
+    if (!SearchFolder(pattern, hostDir, last)) return {};
+    if (HasWildcards(last)) return ScanEntries(hostDir, last, includeDirectories, includeHidden);
+    DirEntry exact;
+    if (ExactEntry(hostDir, last, exact) && Wanted(exact, includeDirectories, includeHidden)) {
+        return {exact};
     }
+    std::vector<DirEntry> found = ScanEntries(hostDir, last, includeDirectories, includeHidden);
+    if (found.size() > 1) found.resize(1);
     return found;
 }
 
@@ -245,7 +324,6 @@ int Open(const std::string& name, const OpenRequest& request, int& handle) {
         lastOpenErrno = EINVAL;
         return Err::BadFileName;
     }
-    const std::string host = HostPath(name);
     int flags = O_CLOEXEC;
     switch (request.access) {
     case Access::Read:
@@ -258,8 +336,15 @@ int Open(const std::string& name, const OpenRequest& request, int& handle) {
         flags |= O_RDWR;
         break;
     }
-    if (request.create) flags |= O_CREAT;
-    int fd = ::open(host.c_str(), flags, 0666);
+    // The name as spelled is tried first; only a miss looks for another spelling, and
+    // only then may the open create the file.
+    const SplitPath split = Split(name);
+    std::string host = JoinAsGiven(split, split.components.size());
+    int fd = ::open(host.c_str(), flags);
+    if (fd < 0 && errno == ENOENT) {
+        host = HostPath(name);
+        fd = ::open(host.c_str(), request.create ? flags | O_CREAT : flags, 0666);
+    }
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) {
@@ -314,11 +399,10 @@ namespace {
 }
 } // namespace
 
-std::string Read(int handle, std::size_t count) {
-    std::string bytes(count, '\0');
+std::size_t ReadInto(int handle, char* data, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(handle, bytes.data() + done, count - done);
+        const ssize_t n = ::read(handle, data + done, count - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             ThrowIo("read");
@@ -326,7 +410,12 @@ std::string Read(int handle, std::size_t count) {
         if (n == 0) break;
         done += std::size_t(n);
     }
-    bytes.resize(done);
+    return done;
+}
+
+std::string Read(int handle, std::size_t count) {
+    std::string bytes(count, '\0');
+    bytes.resize(ReadInto(handle, bytes.data(), count));
     return bytes;
 }
 
@@ -388,15 +477,12 @@ void Commit(int handle) {
 }
 
 int DeleteFiles(const std::string& pattern) {
-    const SplitPath split = Split(pattern);
-    if (split.components.empty()) return 0;
-    std::string dirPart;
-    const std::size_t cut = pattern.find_last_of("\\/");
-    if (cut != std::string::npos) dirPart = HostPath(pattern.substr(0, cut + 1));
-    if (cut == 0) dirPart = "/";
+    std::string hostDir, last;
+    if (!SearchFolder(pattern, hostDir, last)) return 0;
     int deleted = 0;
-    for (const DirEntry& entry : FindEntries(pattern, false)) {
-        if (::unlink(Join(dirPart, entry.name).c_str()) == 0) ++deleted;
+    // Every spelling of a plain name goes too, so none is left to be found in its place.
+    for (const DirEntry& entry : ScanEntries(hostDir, last, false, false)) {
+        if (::unlink(Join(hostDir, entry.name).c_str()) == 0) ++deleted;
     }
     return deleted;
 }

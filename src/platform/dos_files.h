@@ -35,8 +35,17 @@ public:
     int number;
 };
 
-// Host path for a DOS path, with each existing component spelled as on disk.
+// Host path for a DOS path, with each existing component spelled as on disk. A path that
+// exists as given costs one stat; a folder is listed only for a component that does not.
 std::string HostPath(const std::string& dosPath);
+
+// How often a folder was listed to find a name ignoring case or to search it by a
+// pattern: what a lookup costs beyond the file system's own.
+struct LookupCounterState {
+    long directoryScans = 0;
+    void Reset() { *this = LookupCounterState{}; }
+};
+LookupCounterState& LookupCounters();
 // True when both DOS paths name the same existing file (under any spelling).
 bool SameFile(const std::string& a, const std::string& b);
 
@@ -51,7 +60,9 @@ struct DirEntry {
 };
 // Directory search: the wildcards apply to the last component only. Ordinary files are
 // always listed; directories only with includeDirectories; hidden entries only with
-// includeHidden. Sorted by name.
+// includeHidden. Sorted by name. A last component without wildcards finds at most one
+// entry, the one its name stands for: the exact spelling (one stat, no listing), else
+// the first in sorted order that matches ignoring case.
 std::vector<DirEntry> FindEntries(const std::string& pattern, bool includeDirectories,
                                   bool includeHidden = false);
 
@@ -74,6 +85,8 @@ void Close(int handle);
 
 // Reads up to count bytes (fewer at the end of the file).
 std::string Read(int handle, std::size_t count);
+// Reads up to count bytes into data; returns how many (fewer only at the end of the file).
+std::size_t ReadInto(int handle, char* data, std::size_t count);
 // Writes bytes at the current position; zero bytes cut the file off there.
 void Write(int handle, const std::string& bytes);
 // Waits until what was written to the file is on the disk.
@@ -87,7 +100,8 @@ std::int64_t Size(int handle);
 // Commits what was written to the handle to the disk (the DOS commit-file service).
 void Commit(int handle);
 
-// Deletes every ordinary file matching pattern; returns how many went.
+// Deletes every ordinary file matching pattern (a plain name: each of its spellings);
+// returns how many went.
 int DeleteFiles(const std::string& pattern);
 // The current directory of the current drive (host form, absolute).
 std::string CurrentDirectory();

@@ -1,5 +1,6 @@
 #include "platform/headless_presenter.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/clock.h"
@@ -8,6 +9,11 @@
 namespace oak {
 namespace {
 
+// Bytes of a character in UTF-8.
+int Utf8Length(char32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
 constexpr int Rows = 25;
 constexpr int Cols = 80;
 
@@ -15,13 +21,35 @@ int Offset(int row, int col) {
     return (row - 1) * Cols * 2 + (col - 1) * 2;
 }
 
+int Digits(int n) {
+    return n < 10 ? 1 : 2;
+}
+
 // Bytes of a cursor-position sequence (ESC [ row ; col H).
 int MoveBytes(int row, int col) {
-    return 4 + static_cast<int>(std::to_string(row).size() + std::to_string(col).size());
+    return 4 + Digits(row) + Digits(col);
 }
 
 // Bytes of a colour change (ESC [ fg ; bg m, with two-digit codes).
 constexpr int ColourBytes = 8;
+
+using Cells = std::array<std::uint8_t, 4000>;
+
+std::string LineOf(const Cells& cells, int row) {
+    std::string line;
+    for (int col = 1; col <= Cols; ++col)
+        AppendUtf8(line, Cp437ToUnicode(cells[Offset(row, col)]));
+    return line;
+}
+
+std::string TextOf(const Cells& cells) {
+    std::string text;
+    for (int row = 1; row <= Rows; ++row) {
+        if (row > 1) text += '\n';
+        text += LineOf(cells, row);
+    }
+    return text;
+}
 
 } // namespace
 
@@ -37,7 +65,13 @@ void HeadlessPresenter::Present(const Frame& frame) {
     int lastAttr = -1;
     int nextRow = -1;
     int nextCol = -1;
+    // With the same glyphs redefined, a row whose bytes are as shown sends nothing.
+    const bool sameGlyphs = presented_ && frame.redefined == last_.redefined;
     for (int row = 1; row <= Rows; ++row) {
+        const int rowStart = Offset(row, 1);
+        if (sameGlyphs &&
+            std::memcmp(frame.video + rowStart, shown_.data() + rowStart, Cols * 2) == 0)
+            continue;
         for (int col = 1; col <= Cols; ++col) {
             int at = Offset(row, col);
             bool glyphChanged =
@@ -48,9 +82,7 @@ void HeadlessPresenter::Present(const Frame& frame) {
             ++cellsSent_;
             if (row != nextRow || col != nextCol) bytesSent_ += MoveBytes(row, col);
             if (frame.video[at + 1] != lastAttr) bytesSent_ += ColourBytes;
-            std::string glyph;
-            AppendUtf8(glyph, Cp437ToUnicode(frame.video[at]));
-            bytesSent_ += static_cast<long>(glyph.size());
+            bytesSent_ += Utf8Length(Cp437ToUnicode(frame.video[at]));
             shown_[at] = frame.video[at];
             shown_[at + 1] = frame.video[at + 1];
             lastAttr = frame.video[at + 1];
@@ -64,11 +96,21 @@ void HeadlessPresenter::Present(const Frame& frame) {
 }
 
 KeyEvent HeadlessPresenter::ReadKey() {
-    atKeyWaits_.push_back(ShownText());
+    ++keyWaits_;
+    atLastWait_ = shown_;
+    if (keepScreens_) atKeyWaits_.push_back(ShownText());
     if (script_.empty()) throw ScriptExhausted();
     KeyEvent key = script_.front();
     script_.pop_front();
     return key;
+}
+
+const std::vector<std::string>& HeadlessPresenter::ScreensAtKeyWaits() const {
+    if (!keepScreens_) {
+        throw std::logic_error("the screens at key waits were not kept: call "
+                               "KeepScreensAtKeyWaits() before the keys are read");
+    }
+    return atKeyWaits_;
 }
 
 bool HeadlessPresenter::EscapeWithin(int milliseconds) {
@@ -89,19 +131,15 @@ int HeadlessPresenter::ShownAttr(int row, int col) const {
 }
 
 std::string HeadlessPresenter::ShownLine(int row) const {
-    std::string line;
-    for (int col = 1; col <= Cols; ++col)
-        AppendUtf8(line, Cp437ToUnicode(shown_[Offset(row, col)]));
-    return line;
+    return LineOf(shown_, row);
 }
 
 std::string HeadlessPresenter::ShownText() const {
-    std::string text;
-    for (int row = 1; row <= Rows; ++row) {
-        if (row > 1) text += '\n';
-        text += ShownLine(row);
-    }
-    return text;
+    return TextOf(shown_);
+}
+
+std::string HeadlessPresenter::ScreenAtLastKeyWait() const {
+    return keyWaits_ == 0 ? std::string() : TextOf(atLastWait_);
 }
 
 void HeadlessPresenter::ResetCounters() {

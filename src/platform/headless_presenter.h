@@ -25,7 +25,9 @@ struct ToneRecord {
 };
 
 // A screen without a terminal: keys come from a script, and what would be
-// shown is kept as cells that tests read back.
+// shown is kept as cells that tests read back. Only the current screen is
+// kept, so memory stays flat over a script of any length; the screens of past
+// key waits are kept from KeepScreensAtKeyWaits() on.
 class HeadlessPresenter : public Presenter {
 public:
     HeadlessPresenter();
@@ -57,16 +59,25 @@ public:
     int Presents() const { return presents_; }
     void ResetCounters();
 
-    // The screen as it stood at each key wait, 25 lines joined by '\n'.
-    const std::vector<std::string>& ScreensAtKeyWaits() const { return atKeyWaits_; }
+    // Key waits so far.
+    long KeyWaits() const { return keyWaits_; }
+    // The screen as it stood at the last key wait ("" before the first), 25 lines
+    // joined by '\n'.
+    std::string ScreenAtLastKeyWait() const;
+    // From now on the screen of each key wait is kept for ScreensAtKeyWaits().
+    void KeepScreensAtKeyWaits() { keepScreens_ = true; }
+    // The screen as it stood at each key wait since KeepScreensAtKeyWaits(), 25
+    // lines joined by '\n'. Asking without having kept them is a fault of the test
+    // (std::logic_error), not an empty history.
+    const std::vector<std::string>& ScreensAtKeyWaits() const;
+    // The screen as shown now, 25 lines joined by '\n'.
+    std::string ShownText() const;
 
     int Bells() const { return bells_; }
     const std::vector<ToneRecord>& Tones() const { return tones_; }
     int Shutdowns() const { return shutdowns_; }
 
 private:
-    std::string ShownText() const;
-
     std::array<std::uint8_t, 4000> shown_{};
     Frame last_;
     bool presented_ = false;
@@ -74,6 +85,9 @@ private:
     long cellsSent_ = 0;
     long bytesSent_ = 0;
     int presents_ = 0;
+    long keyWaits_ = 0;
+    std::array<std::uint8_t, 4000> atLastWait_{};
+    bool keepScreens_ = false;
     int bells_ = 0;
     int shutdowns_ = 0;
     std::vector<ToneRecord> tones_;

@@ -131,10 +131,11 @@ void InstallSignalHandlers() {
     }
 }
 
-// The colour pair of a foreground and background among colours colours:
-// pair 0 is light grey on black, the PC's default attribute 0x07.
-short PairNumber(int fg, int bg, int colours) {
-    return static_cast<short>(bg * colours + (fg ^ 7));
+// The colour pair of a foreground and background among colours colours, from
+// base on: at base 0, pair 0 is light grey on black, the PC's default attribute
+// 0x07.
+short PairNumber(int fg, int bg, int colours, int base) {
+    return static_cast<short>(base + bg * colours + (fg ^ 7));
 }
 
 std::string Capability(const char* name) {
@@ -183,6 +184,7 @@ private:
     bool suspended_ = false;
     bool everPresented_ = false;
     int colourMode_ = 0; // 16, 8 or 0 colours
+    int pairBase_ = 0;   // 1 when pair 0 is left to the terminal's own colours
     bool linuxConsole_ = false;
     std::array<std::uint8_t, Rows * Cols * 2> shown_{};
     std::array<std::uint8_t, Rows * Cols * 2> wanted_{};
@@ -274,14 +276,22 @@ void TerminalPresenter::SetUpColours() {
         colourMode_ = 0;
         return;
     }
-    assume_default_colors(AnsiColour(7), AnsiColour(0));
     if (COLORS >= 16 && COLOR_PAIRS >= 256)
         colourMode_ = 16;
     else if (COLOR_PAIRS >= 64)
         colourMode_ = 8;
+    // With a pair to spare, pair 0 stays the terminal's own colours, which it
+    // clears to with one short sequence, and every PC colour gets a pair of
+    // its own. Otherwise pair 0 is grey on black, and a terminal without
+    // back-colour erase is cleared by writing every cell.
+    pairBase_ =
+        colourMode_ > 0 && COLOR_PAIRS > colourMode_ * colourMode_ && use_default_colors() == OK
+            ? 1
+            : 0;
+    if (pairBase_ == 0) assume_default_colors(AnsiColour(7), AnsiColour(0));
     for (int bg = 0; bg < colourMode_; ++bg)
         for (int fg = 0; fg < colourMode_; ++fg)
-            if (short pair = PairNumber(fg, bg, colourMode_); pair != 0)
+            if (short pair = PairNumber(fg, bg, colourMode_, pairBase_); pair != 0)
                 init_pair(pair, static_cast<short>(AnsiColour(fg)),
                           static_cast<short>(AnsiColour(bg)));
 }
@@ -291,9 +301,9 @@ attr_t TerminalPresenter::AttributesOf(int attr, short& pair) const {
     int bg = (attr >> 4) & 0x0F;
     attr_t extra = A_NORMAL;
     if (colourMode_ == 16) {
-        pair = PairNumber(fg, bg, 16);
+        pair = PairNumber(fg, bg, 16, pairBase_);
     } else if (colourMode_ == 8) {
-        pair = PairNumber(fg & 7, bg & 7, 8);
+        pair = PairNumber(fg & 7, bg & 7, 8, pairBase_);
         if (fg & 8) extra |= A_BOLD;
         if ((bg & 8) && linuxConsole_) extra |= A_BLINK;
     } else {

@@ -12,18 +12,18 @@ namespace {
 constexpr std::size_t CountQuantityOffset = 36;
 
 void LoadCounts(const InventoryField& field, const std::string& date) {
-    int fileNo = 0;
-    if (!OpenChunkedFile(fileNo, InvDir, date + ".CNT")) return;
-    for (std::string piece =
-             ReadChunk(fileNo, InventoryCountRecordSize, InventoryCountPieceRecords);
+    ChunkedFile file;
+    if (!OpenChunkedFile(file, InvDir, date + ".CNT")) return;
+    for (std::string_view piece =
+             NextChunk(file, InventoryCountRecordSize, InventoryCountPieceRecords);
          !piece.empty();
-         piece = ReadChunk(fileNo, InventoryCountRecordSize, InventoryCountPieceRecords)) {
+         piece = NextChunk(file, InventoryCountRecordSize, InventoryCountPieceRecords)) {
         for (std::size_t at = 0; at < piece.size(); at += InventoryCountRecordSize) {
             if (std::int32_t* value = field(InventoryNumberText(GetInt32(piece, at))))
                 *value = GetInt32(piece, at + CountQuantityOffset);
         }
     }
-    CloseChunkedFile(fileNo);
+    CloseChunkedFile(file);
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace oak {
 PostedCountRecord DecodePostedCount(std::string_view chunk, std::size_t index) {
     const std::size_t at = index * PostedCountRecordSize;
     PostedCountRecord r;
+    if (at >= chunk.size()) return r;
     r.Kind = static_cast<std::uint8_t>(chunk[at]);
     r.Bread = GetInt16(chunk, at + 1);
     r.Count = GetInt32(chunk, at + 3);
@@ -21,15 +22,19 @@ BreadDayFileState& BreadDayFile() {
 }
 
 void OpenBreadDay(const std::string& name) {
-    OpenChunkedFile(BreadDayFile().fileNo, BreadDir, name);
+    OpenChunkedFile(BreadDayFile(), BreadDir, name);
 }
 
 std::string ReadBreadDayChunk() {
-    return ReadChunk(BreadDayFile().fileNo, PostedCountRecordSize, PostedCountChunkRecords);
+    return ReadChunk(BreadDayFile(), PostedCountRecordSize, PostedCountChunkRecords);
+}
+
+std::string_view NextBreadDayChunk() {
+    return NextChunk(BreadDayFile(), PostedCountRecordSize, PostedCountChunkRecords);
 }
 
 void CloseBreadDay() {
-    CloseChunkedFile(BreadDayFile().fileNo);
+    CloseChunkedFile(BreadDayFile());
 }
 
 } // namespace oak

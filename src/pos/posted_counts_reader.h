@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/chunked_file.h"
+
 namespace oak {
 
 // Chunked reader of the posted bread count files BREAD\YYMMDD.BRD: 7-byte records of
@@ -21,13 +23,18 @@ inline constexpr std::size_t PostedCountChunkRecords = 1142;
 inline constexpr std::size_t PostedCountChunkBytes =
     PostedCountRecordSize * PostedCountChunkRecords;
 
+// Record index (0-based) of a chunk; fields past the end of chunk read as 0.
 PostedCountRecord DecodePostedCount(std::string_view chunk, std::size_t index);
+// The record whose 7 bytes start at at (the caller has checked they are there).
+inline PostedCountRecord PostedCountAt(const char* at) {
+    return {static_cast<std::uint8_t>(*at), LoadInt16(at + 1), LoadInt32(at + 3)};
+}
 inline std::size_t PostedCountRecordCount(std::string_view chunk) {
     return chunk.size() / PostedCountRecordSize;
 }
 
-struct BreadDayFileState {
-    int fileNo = 0; // 0: no posted count file open
+// The one open posted count file (fileNo 0: none).
+struct BreadDayFileState : ChunkedFile {
     void Reset() { *this = BreadDayFileState{}; }
 };
 BreadDayFileState& BreadDayFile();
@@ -37,6 +44,8 @@ BreadDayFileState& BreadDayFile();
 void OpenBreadDay(const std::string& name);
 // The next 1142 whole records, fewer at the end; "" at the end or with no file open.
 std::string ReadBreadDayChunk();
+// The same chunk without a copy, valid until the file is read again or closed.
+std::string_view NextBreadDayChunk();
 void CloseBreadDay();
 
 } // namespace oak

@@ -18,10 +18,10 @@ constexpr int ProgressAttr = 0x4F;
 const std::string PurchasesProgress = "     Loading purchases      ";
 
 void AddPurchasesOf(const InventoryField& received, const std::string& date6) {
-    int fileNo = 0;
-    if (!OpenChunkedFile(fileNo, InvDir, date6 + ".PRC")) return;
-    for (std::string piece = ReadChunk(fileNo, PurchaseRecordSize, PurchasePieceRecords);
-         !piece.empty(); piece = ReadChunk(fileNo, PurchaseRecordSize, PurchasePieceRecords)) {
+    ChunkedFile file;
+    if (!OpenChunkedFile(file, InvDir, date6 + ".PRC")) return;
+    for (std::string_view piece = NextChunk(file, PurchaseRecordSize, PurchasePieceRecords);
+         !piece.empty(); piece = NextChunk(file, PurchaseRecordSize, PurchasePieceRecords)) {
         for (std::size_t at = 0; at < piece.size(); at += PurchaseRecordSize) {
             if (static_cast<std::uint8_t>(piece[at]) != PurchaseOfItem) continue;
             std::int32_t* value =
@@ -32,7 +32,7 @@ void AddPurchasesOf(const InventoryField& received, const std::string& date6) {
                                                GetInt32(piece, at + PurchaseQuantityOffset));
         }
     }
-    CloseChunkedFile(fileNo);
+    CloseChunkedFile(file);
 }
 
 } // namespace

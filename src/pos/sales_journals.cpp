@@ -52,26 +52,23 @@ JournalState& Journals() {
 }
 
 void OpenJournal(const std::string& name) {
-    OpenChunkedFile(Journals().fileNo, ReportsDir, name);
+    OpenedJournal(name);
+}
+
+bool OpenedJournal(const std::string& name) {
+    return OpenChunkedFile(Journals(), ReportsDir, name);
 }
 
 std::string ReadJournalChunk() {
-    return ReadChunk(Journals().fileNo, JournalRecordSize, JournalChunkRecords);
+    return ReadChunk(Journals(), JournalRecordSize, JournalChunkRecords);
+}
+
+std::string_view NextJournalChunk() {
+    return NextChunk(Journals(), JournalRecordSize, JournalChunkRecords);
 }
 
 void CloseJournal() {
-    CloseChunkedFile(Journals().fileNo);
-}
-
-void ForEachJournalRecord(const std::string& name,
-                          const std::function<void(const JournalRecord&)>& visit) {
-    if (!OpenChunkedFile(Journals().fileNo, ReportsDir, name)) return;
-    for (std::string chunk = ReadJournalChunk(); !chunk.empty(); chunk = ReadJournalChunk()) {
-        const std::size_t records = JournalRecordCount(chunk);
-        for (std::size_t i = 0; i < records; ++i)
-            visit(DecodeJournalRecord(chunk, i));
-    }
-    CloseJournal();
+    CloseChunkedFile(Journals());
 }
 
 std::int64_t

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/chunked_file.h"
+
 namespace oak {
 
 // The daily sales journals REPORTS\YYMMDD.JOU written by the point-of-sale system: plain
@@ -74,8 +76,13 @@ private:
     int sign_ = 0;
 };
 
-// Record index (0-based) of a chunk; the chunk must hold it whole.
+// Record index (0-based) of a chunk; fields past the end of chunk read as 0.
 JournalRecord DecodeJournalRecord(std::string_view chunk, std::size_t index);
+// The record whose 14 bytes start at at (the caller has checked they are there).
+inline JournalRecord JournalRecordAt(const char* at) {
+    return {LoadInt16(at), LoadInt32(at + 2), LoadInt32(at + 6), LoadInt16(at + 10),
+            LoadInt16(at + 12)};
+}
 std::string EncodeJournalRecord(const JournalRecord& record);
 // Whole records in a chunk (a trailing fragment is ignored).
 inline std::size_t JournalRecordCount(std::string_view chunk) {
@@ -85,9 +92,8 @@ inline std::size_t JournalRecordCount(std::string_view chunk) {
 // "YYMMDD.JOU" for a date number.
 std::string JournalName(std::int32_t dateNumber);
 
-// The one open journal of the program.
-struct JournalState {
-    int fileNo = 0; // 0: no journal open
+// The one open journal of the program (fileNo 0: none).
+struct JournalState : ChunkedFile {
     void Reset() { *this = JournalState{}; }
 };
 JournalState& Journals();
@@ -95,16 +101,27 @@ JournalState& Journals();
 // Opens REPORTS\ + name read-only ("BR") when name is not empty and the file exists,
 // closing any journal still open first; otherwise does nothing.
 void OpenJournal(const std::string& name);
+// OpenJournal, telling whether it opened name.
+bool OpenedJournal(const std::string& name);
 // The next 570 whole records of the open journal, fewer at the end; "" at the end of the
 // file or when no journal is open.
 std::string ReadJournalChunk();
+// The same chunk without a copy, valid until the journal is read again or closed.
+std::string_view NextJournalChunk();
 // Closes the open journal, if any.
 void CloseJournal();
 
 // Calls visit for every whole record of REPORTS\ + name, in file order (nothing when the
 // journal does not exist). The journal is open only during the call.
-void ForEachJournalRecord(const std::string& name,
-                          const std::function<void(const JournalRecord&)>& visit);
+template <typename Visit> void ForEachJournalRecord(const std::string& name, Visit&& visit) {
+    if (!OpenedJournal(name)) return;
+    for (std::string_view chunk = NextJournalChunk(); !chunk.empty(); chunk = NextJournalChunk()) {
+        const char* const end = chunk.data() + JournalRecordCount(chunk) * JournalRecordSize;
+        for (const char* at = chunk.data(); at != end; at += JournalRecordSize)
+            visit(JournalRecordAt(at));
+    }
+    CloseJournal();
+}
 
 // Appends whole records (a multiple of 14 bytes) to REPORTS\ + name with one write,
 // holding the journal's exclusive lock ("BW", the protocol every writer of the journals

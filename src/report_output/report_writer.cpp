@@ -104,7 +104,7 @@ void ReportPut(int row, int column, const std::string& rawText) {
             dos::Seek(handle, LineOffset(w.LineCount + 1, width));
             dos::Write(handle,
                        std::string(static_cast<std::size_t>(line - w.LineCount) * width, ' '));
-            w.LineCount = static_cast<std::int16_t>(line);
+            w.LineCount = line;
         }
         if (!text.empty()) {
             dos::Seek(handle, LineOffset(line, width));
@@ -118,7 +118,7 @@ void ReportPut(int row, int column, const std::string& rawText) {
         const std::string what = error.what();
         throw ReportFileError(ReportFileName + ": " + what.substr(what.find(": ") + 2));
     }
-    w.CurrentLine = static_cast<std::int16_t>(line);
+    w.CurrentLine = line;
     w.CurrentColumn = static_cast<std::int16_t>(col + static_cast<int>(text.size()));
 }
 

@@ -37,9 +37,9 @@ public:
 struct ReportWriterState {
     std::int16_t ReportWidth = 0;       // characters per line; ReportOpen sets 80 when 0
     int FileHandle = -1;                // the open report file, -1 when closed
-    std::int16_t CurrentLine = 0;       // line of the last put
+    std::int32_t CurrentLine = 0;       // line of the last put (32 bits: long reports)
     std::int16_t CurrentColumn = 0;     // column just after the text of the last put
-    std::int16_t LineCount = 0;         // lines the file holds
+    std::int32_t LineCount = 0;         // lines the file holds
     bool Fresh = false;                 // the next put starts from line 1, column 1
     std::int16_t ReportRowStep = 1;     // -1 makes relative rows count upwards
     std::string ReportTextName;         // base name offered when the report is saved as text

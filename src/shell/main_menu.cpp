@@ -1,14 +1,18 @@
 #include "shell/main_menu.h"
 
+#include <utility>
+
 #include "daily/bread_counts.h"
 #include "daily/cash_entries.h"
 #include "daily/cash_posting.h"
 #include "daily/count_posting.h"
 #include "platform/process.h"
 #include "report_output/report_output.h"
+#include "reports/bread_usage_report.h"
 #include "reports/weekly_recap_report.h"
 #include "runtime/program_state.h"
 #include "shell/memory_status.h"
+#include "shell/table_listings.h"
 #include "shell/tip_of_day.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
@@ -46,6 +50,17 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::UnitPlus] = [] { RunPluScreen(PluKind::Unit); };
     actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
     actions.Screens[Command::BreadPlus] = RunBreadPluScreen;
+    actions.Listings[Command::MeatSales] = [] {
+        return BuildSalesGroupsListing(SalesGroupKind::Meat);
+    };
+    actions.Listings[Command::CateringSales] = [] {
+        return BuildSalesGroupsListing(SalesGroupKind::Catering);
+    };
+    actions.Listings[Command::CateringPlus] = [] { return BuildPluListing(PluKind::Catering); };
+    actions.Listings[Command::HeftyPlus] = [] { return BuildPluListing(PluKind::Hefty); };
+    actions.Listings[Command::SubSalesPlus] = BuildSubPluListing;
+    actions.Listings[Command::UnitPlus] = [] { return BuildPluListing(PluKind::Unit); };
+    actions.Listings[Command::MeatAndCheese] = BuildMandCListing;
     actions.Screens[Command::StartingCounts] = [] { RunCountsScreen(CountKind::Starting); };
     actions.Screens[Command::BakedCounts] = [] { RunEntryCountsScreen(EntryKind::Baked); };
     actions.Screens[Command::ThrowOutCounts] = [] { RunEntryCountsScreen(EntryKind::ThrownOut); };
@@ -53,12 +68,17 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::EndingCounts] = [] { RunCountsScreen(CountKind::Ending); };
     actions.PostCounts = PostCounts;
     actions.WeeklyReport = WeeklyRecapReport;
+    actions.UnpostedBreadUsageReport = [](const std::vector<std::string>& names, int from, int to) {
+        UnpostedBreadUsageReport(from, to, names);
+    };
+    actions.BreadUsageReport = [](const std::vector<std::string>& names, int from, int to) {
+        BreadUsageReport(from, to, names);
+    };
     // A count posting cut short by a power cut or a full disk is settled before
     // anything reads the bread work files.
     actions.StartUpSteps.push_back([] {
         if (FinishInterruptedPosting()) ShowNotice("Interrupted count posting completed.");
     });
-    // Still to be connected as their reports are built: 502-503.
     return actions;
 }
 
@@ -163,6 +183,8 @@ void RunBreadUsageFlow(int id) {
             actions.BreadUsageReport(names, from, to);
     });
     if (!built) return;
+    // The range shows in date order, whichever date was chosen first.
+    if (from > to) std::swap(from, to);
     ReportOutputDialog(id == Command::UnpostedBreadUsage ? "Unposted Bread Usage Report"
                                                          : "Bread Usage Report",
                        FileDate(names[from]), FileDate(names[to]));

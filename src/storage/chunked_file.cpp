@@ -1,29 +1,51 @@
 #include "storage/chunked_file.h"
 
+#include <algorithm>
+
 #include "storage/data_files.h"
 
 namespace oak {
 
-bool OpenChunkedFile(int& fileNo, const std::string& folder, const std::string& name) {
+namespace {
+
+// Reads the next block of whole records; false when none is left.
+bool FillBlock(ChunkedFile& file, std::size_t recordSize, std::size_t records) {
+    if (file.atEnd) return false;
+    const std::size_t blockBytes = recordSize * records * ChunksPerBlock;
+    if (file.block.size() < blockBytes) file.block.resize(blockBytes);
+    const std::size_t got = ReadBytesInto(file.fileNo, file.block.data(), blockBytes);
+    file.atEnd = got < blockBytes;
+    file.next = 0;
+    file.filled = got - got % recordSize;
+    return file.filled > 0;
+}
+
+} // namespace
+
+bool OpenChunkedFile(ChunkedFile& file, const std::string& folder, const std::string& name) {
     // A wildcard would make the existence test match files that cannot be opened by name.
     if (name.empty() || name.find_first_of("*?") != std::string::npos) return false;
     if (!FileExists(folder + name)) return false;
-    CloseChunkedFile(fileNo);
-    fileNo = OpenDataFile(folder + name, "BR");
+    CloseChunkedFile(file);
+    file.fileNo = OpenDataFile(folder + name, "BR");
     return true;
 }
 
-std::string ReadChunk(int fileNo, std::size_t recordSize, std::size_t records) {
-    if (fileNo == 0) return {};
-    std::string chunk = ReadBytes(fileNo, recordSize * records);
-    DropPartialRecord(chunk, recordSize);
+std::string_view NextChunk(ChunkedFile& file, std::size_t recordSize, std::size_t records) {
+    if (file.fileNo == 0) return {};
+    if (file.next == file.filled && !FillBlock(file, recordSize, records)) return {};
+    const std::size_t bytes = std::min(recordSize * records, file.filled - file.next);
+    const std::string_view chunk(file.block.data() + file.next, bytes);
+    file.next += bytes;
     return chunk;
 }
 
-void CloseChunkedFile(int& fileNo) {
-    if (fileNo == 0) return;
-    CloseDataFile(fileNo);
-    fileNo = 0;
+void CloseChunkedFile(ChunkedFile& file) {
+    if (file.fileNo == 0) return;
+    CloseDataFile(file.fileNo);
+    file.fileNo = 0;
+    file.next = file.filled = 0;
+    file.atEnd = false;
 }
 
 } // namespace oak

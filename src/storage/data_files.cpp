@@ -192,6 +192,10 @@ std::string ReadBytes(int fileNo, std::size_t count) {
     return dos::Read(HandleOf(fileNo), count);
 }
 
+std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count) {
+    return dos::ReadInto(HandleOf(fileNo), data, count);
+}
+
 void WriteBytes(int fileNo, std::string_view bytes) {
     dos::Write(HandleOf(fileNo), std::string(bytes));
 }

@@ -40,7 +40,9 @@ std::string PadRight(const std::string& s, int n);
 
 // Byte access to a file opened through this layer.
 std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
-void WriteBytes(int fileNo, std::string_view bytes);  // empty: cut the file here
+// Reads up to count bytes into data, returns how many (fewer at end of file).
+std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count);
+void WriteBytes(int fileNo, std::string_view bytes); // empty: cut the file here
 // Returns once what was written to the file is on the disk.
 void FlushDataFile(int fileNo);
 // Returns once the files made or deleted in directory ("BREAD\\") are on the disk.

@@ -38,12 +38,12 @@ int FindInvItem(const std::string& numberText) {
 void LoadInvItems(const std::function<bool(const std::string& numberText)>& keep) {
     std::vector<InvItem>& items = InvItems();
     items.clear();
-    int fileNo = 0;
-    if (!OpenChunkedFile(fileNo, InvDir, InvItemsFile)) return;
+    ChunkedFile file;
+    if (!OpenChunkedFile(file, InvDir, InvItemsFile)) return;
     ShowBusy("Loading Inventory Items...");
-    for (std::string chunk = ReadChunk(fileNo, InvItemRecordSize, RecordsPerChunk);
+    for (std::string_view chunk = NextChunk(file, InvItemRecordSize, RecordsPerChunk);
          !chunk.empty() && items.size() < InvItemLimit;
-         chunk = ReadChunk(fileNo, InvItemRecordSize, RecordsPerChunk)) {
+         chunk = NextChunk(file, InvItemRecordSize, RecordsPerChunk)) {
         for (std::size_t at = 0;
              at + InvItemRecordSize <= chunk.size() && items.size() < InvItemLimit;
              at += InvItemRecordSize) {
@@ -56,7 +56,7 @@ void LoadInvItems(const std::function<bool(const std::string& numberText)>& keep
             items.push_back(std::move(item));
         }
     }
-    CloseChunkedFile(fileNo);
+    CloseChunkedFile(file);
     std::stable_sort(items.begin(), items.end(),
                      [](const InvItem& a, const InvItem& b) { return a.Number < b.Number; });
     CloseWindow();

@@ -46,10 +46,10 @@ void LoadProducts(bool showBusy) {
     if (!FileExists(ProductFile)) return;
 
     if (showBusy) ShowBusy("Loading Product.DAT...");
-    int fileNo = 0;
-    OpenChunkedFile(fileNo, "", ProductFile);
-    for (std::string chunk = ReadChunk(fileNo, ProductFileRecordSize, ProductChunkRecords);
-         !chunk.empty(); chunk = ReadChunk(fileNo, ProductFileRecordSize, ProductChunkRecords)) {
+    ChunkedFile file;
+    OpenChunkedFile(file, "", ProductFile);
+    for (std::string_view chunk = NextChunk(file, ProductFileRecordSize, ProductChunkRecords);
+         !chunk.empty(); chunk = NextChunk(file, ProductFileRecordSize, ProductChunkRecords)) {
         const std::string_view records(chunk);
         for (std::size_t at = 0; at + ProductFileRecordSize <= records.size();
              at += ProductFileRecordSize) {
@@ -58,7 +58,7 @@ void LoadProducts(bool showBusy) {
             PutElement(block, plu, records.substr(at + 2, ProductRecordSize));
         }
     }
-    CloseChunkedFile(fileNo);
+    CloseChunkedFile(file);
     if (showBusy) CloseWindow();
 }
 

@@ -45,13 +45,15 @@ std::string UpperAscii(std::string text) {
     FatalWithMessage("Damaged Resource File!");
 }
 
-// Opens the resource file and reads the whole directory; false when the file
-// cannot be opened.
-bool ReadDirectory(int& handle, std::string& directory) {
-    const ResourceState& state = Resources();
+// Opens the resource file and gives its whole directory, read at the first lookup;
+// false when the file cannot be opened.
+bool ReadDirectory(int& handle, const std::string*& directory) {
+    ResourceState& state = Resources();
     dos::OpenRequest request;
     request.access = dos::Access::Read;
     if (dos::Open(state.ResourceFileName, request, handle) != dos::Err::None) return false;
+    directory = &state.Directory;
+    if (!state.Directory.empty()) return true;
     const std::int64_t fileSize = dos::Size(handle);
     const std::int64_t dirLength = state.ResourceDirLength;
     if (dirLength < 1 || ResourceDirStart + dirLength > fileSize) {
@@ -60,7 +62,8 @@ bool ReadDirectory(int& handle, std::string& directory) {
                 " bytes, file of " + std::to_string(fileSize) + " bytes");
     }
     dos::Seek(handle, ResourceDirStart);
-    directory = dos::Read(handle, static_cast<std::size_t>(dirLength));
+    state.Directory = dos::Read(handle, static_cast<std::size_t>(dirLength));
+    state.FileSize = fileSize;
     return true;
 }
 
@@ -210,6 +213,8 @@ bool OpenResourceFile(const std::string& name) {
     ResourceState& state = Resources();
     state.ResourceFileName.clear();
     state.ResourceDirLength = 0;
+    state.Directory.clear();
+    state.FileSize = 0;
     if (name.empty() || dos::FindEntries(name, false).empty()) return false;
     int handle = 0;
     dos::OpenRequest request;
@@ -234,8 +239,9 @@ void FindResource(const std::string& name, int& fileNo, std::int32_t& size) {
     fileNo = 0;
     if (Resources().ResourceFileName.empty()) return;
     int handle = 0;
-    std::string directory;
-    if (!ReadDirectory(handle, directory)) return;
+    const std::string* cached = nullptr;
+    if (!ReadDirectory(handle, cached)) return;
+    const std::string& directory = *cached;
     const std::string key = "|" + UpperAscii(name) + "|";
     const std::size_t p = directory.find(key);
     if (p == std::string::npos) {
@@ -253,8 +259,7 @@ void FindResource(const std::string& name, int& fileNo, std::int32_t& size) {
         dos::Close(handle);
         return;
     }
-    const std::int64_t fileSize = dos::Size(handle);
-    if (position < 0 || length < 0 || std::int64_t{position} + length > fileSize) {
+    if (position < 0 || length < 0 || std::int64_t{position} + length > Resources().FileSize) {
         dos::Close(handle);
         Damaged(Resources().ResourceFileName + ": entry " + name + " at " +
                 std::to_string(position) + " of " + std::to_string(length) +

@@ -79,6 +79,10 @@ std::string EncodeDialogField(const DialogField& field);
 struct ResourceState {
     std::string ResourceFileName; // empty until a header check has succeeded
     std::int16_t ResourceDirLength = 0;
+    // The directory and the file's size as the first lookup read them; later lookups
+    // open the file only for their entry.
+    std::string Directory;
+    std::int64_t FileSize = 0;
     std::string HelpResourceName;
     std::string HelpTitle;
     std::int16_t HelpTopicCount = 0;

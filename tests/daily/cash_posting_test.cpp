@@ -75,7 +75,7 @@ protected:
         return fixtures::WriteJournal(store.Path(), date, journal);
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
 };
@@ -273,6 +273,20 @@ TEST_F(InterruptedPostingTest, AJournalWrittenByTheTillAfterTheKillIsAppendedBeh
     till["020105"] += sale;
     EXPECT_TRUE(FinishInterruptedCashPosting(CashKind::Deposits));
     ExpectPostedOnce();
+}
+
+TEST_F(InterruptedPostingTest, AnAppendTornByAPowerCutIsCompletedNotRepeated) {
+    // The offset of the first journal committed, then only part of its two records reached
+    // the disk: a whole record, a record and a fragment, a fragment.
+    const std::string records = CashRecord(1, 1000) + CashRecord(1, 3000);
+    for (std::size_t landed : {std::size_t{14}, std::size_t{20}, std::size_t{5}}) {
+        SCOPED_TRACE(std::to_string(landed) + " bytes landed");
+        ResetStore();
+        ASSERT_TRUE(Killed(PostKilledAfterStep(3, PostWorkFile)));
+        store.Write(JournalFile("020105"), till["020105"] + records.substr(0, landed));
+        EXPECT_TRUE(FinishInterruptedCashPosting(CashKind::Deposits));
+        ExpectPostedOnce();
+    }
 }
 
 TEST_F(InterruptedPostingTest, AMarkerCutShortIsDroppedAndTheWorkFileKept) {

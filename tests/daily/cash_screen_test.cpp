@@ -45,7 +45,7 @@ protected:
         test::RunUntilScriptEnds([] { RunCashScreen(CashKind::Deposits); });
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
 };

@@ -303,7 +303,7 @@ protected:
         return false;
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
 };
 
 TEST_F(PostCountsDialogTest, StartsWithTodayAndPostsIt) {

@@ -60,7 +60,7 @@ protected:
         screen.Press(Key::AltO);
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
 };

@@ -52,6 +52,60 @@ TEST(DosPaths, AnExactMatchWinsOverOneDifferingInCase) {
     EXPECT_EQ(HostPath("DATA\\ABC.DAT"), "DATA/ABC.DAT");
 }
 
+TEST(DosPaths, ANameSpelledAsOnDiskIsFoundWithoutListingAFolder) {
+    TempStore store;
+    store.Write("REPORTS/240105.JOU", "x");
+    store.Write("BREAD/RECIPE/01.RCP", "x");
+    struct Case {
+        const char* dos;
+        const char* host;
+        long scans; // folders listed to find it
+    } cases[] = {
+        {"REPORTS\\240105.JOU", "REPORTS/240105.JOU", 0},
+        {"BREAD\\RECIPE\\01.RCP", "BREAD/RECIPE/01.RCP", 0},
+        {"reports\\240105.jou", "REPORTS/240105.JOU", 2},
+        {"REPORTS\\240105.jou", "REPORTS/240105.JOU", 1},
+        {"REPORTS\\New.JOU", "REPORTS/New.JOU", 1},
+        {"bread\\recipe\\01.RCP", "BREAD/RECIPE/01.RCP", 2},
+    };
+    for (const Case& c : cases) {
+        LookupCounters().Reset();
+        EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
+        EXPECT_EQ(LookupCounters().directoryScans, c.scans) << c.dos;
+    }
+}
+
+TEST(DosOpen, TheExactSpellingOpensWithoutAListingAndOthersAreLookedUp) {
+    TempStore store;
+    store.Write("DATA/abc.DAT", "lower");
+    store.Write("DATA/ABC.DAT", "upper");
+    store.Write("DATA/Only.DAT", "only");
+    struct Case {
+        const char* name;
+        bool create;
+        const char* content; // what the open reads
+        long scans;
+    } cases[] = {
+        {"DATA\\abc.DAT", false, "lower", 0}, {"DATA\\ABC.DAT", true, "upper", 0},
+        {"DATA\\Abc.DAT", false, "upper", 1}, // no exact match: the first sorted wins
+        {"data\\only.dat", true, "only", 2},  {"DATA\\New.DAT", true, "", 1},
+    };
+    for (const Case& c : cases) {
+        LookupCounters().Reset();
+        int h = -1;
+        ASSERT_EQ(Open(c.name, Request(Access::Read, Sharing::DenyWrite, c.create), h), Err::None)
+            << c.name;
+        EXPECT_EQ(Read(h, 100), c.content) << c.name;
+        EXPECT_EQ(LookupCounters().directoryScans, c.scans) << c.name;
+        Close(h);
+    }
+    EXPECT_TRUE(store.Exists("DATA/New.DAT")); // a new file keeps the spelling given
+    int h = -1;
+    EXPECT_EQ(Open("DATA\\Missing.DAT", Request(Access::Read, Sharing::DenyWrite), h),
+              Err::FileNotFound);
+    EXPECT_FALSE(store.Exists("DATA/Missing.DAT"));
+}
+
 TEST(DosSearch, WildcardsMatchLikeTheDirectorySearch) {
     struct Case {
         const char* pattern;
@@ -96,6 +150,43 @@ TEST(DosSearch, FindsOrdinaryFilesAndOnlyOnRequestDirectoriesAndHiddenNames) {
     EXPECT_TRUE(FindEntries("BREAD\\RECIPE", false).empty());
     EXPECT_TRUE(FindEntries("NOPE\\*.*", true).empty());
     EXPECT_TRUE(FindEntries("B*\\*.~MP", true).empty()); // wildcards only in the last part
+}
+
+TEST(DosSearch, APlainNameFindsTheEntryItStandsFor) {
+    TempStore store;
+    store.Write("DATA/abc.DAT", "");
+    store.Write("DATA/ABC.DAT", "");
+    store.Write("DATA/Abc.DAT", "");
+    store.MakeDir("DATA/Sub");
+    store.Write("DATA/SUB", "");
+    store.Write("DATA/.Hid", "");
+    struct Case {
+        const char* pattern;
+        bool directories;
+        bool hidden;
+        std::vector<std::string> names;
+        long scans;
+    } cases[] = {
+        {"DATA\\abc.DAT", false, false, {"abc.DAT"}, 0}, // exact, though "ABC.DAT" sorts first
+        {"DATA\\Abc.DAT", false, false, {"Abc.DAT"}, 0},
+        {"DATA\\aBC.dat", false, false, {"ABC.DAT"}, 1}, // no exact: the first sorted
+        {"DATA\\Sub", true, false, {"Sub"}, 0},
+        {"DATA\\Sub", false, false, {"SUB"}, 1}, // the exact one is a directory
+        {"DATA\\sub", true, false, {"SUB"}, 1},
+        {"DATA\\.Hid", false, false, {}, 1},
+        {"DATA\\.hid", false, true, {".Hid"}, 1},
+        {"DATA\\None.DAT", true, true, {}, 1},
+        {"DATA\\.", true, true, {}, 1},
+    };
+    for (const Case& c : cases) {
+        LookupCounters().Reset();
+        EXPECT_EQ(Names(FindEntries(c.pattern, c.directories, c.hidden)), c.names) << c.pattern;
+        EXPECT_EQ(LookupCounters().directoryScans, c.scans) << c.pattern;
+    }
+    EXPECT_EQ(Names(FindEntries("DATA\\a*.DAT", false)),
+              (std::vector<std::string>{"ABC.DAT", "Abc.DAT", "abc.DAT"}));
+    EXPECT_EQ(DeleteFiles("DATA\\abc.DAT"), 3); // every spelling of a plain name
+    EXPECT_FALSE(store.Exists("DATA/Abc.DAT"));
 }
 
 TEST(DosOpen, ErrorsOfTheOpenAreClassicNumbers) {

@@ -88,8 +88,9 @@ TEST(HeadlessPresenter, AGlyphRedefinitionResendsTheCellsShowingIt) {
     EXPECT_EQ(presenter.CellsSent(), 2);
 }
 
-TEST(HeadlessPresenter, KeepsTheScreenOfEveryKeyWaitAndTheSounds) {
+TEST(HeadlessPresenter, KeepsTheScreenOfEveryKeyWaitWhenAskedAndTheSounds) {
     HeadlessPresenter presenter;
+    presenter.KeepScreensAtKeyWaits();
     Video video;
     video.Put(1, 1, "first", 0x07);
     presenter.Present(video.AsFrame());
@@ -104,11 +105,32 @@ TEST(HeadlessPresenter, KeepsTheScreenOfEveryKeyWaitAndTheSounds) {
     EXPECT_EQ(std::count(presenter.ScreensAtKeyWaits()[1].begin(),
                          presenter.ScreensAtKeyWaits()[1].end(), '\n'),
               24);
+    EXPECT_EQ(presenter.KeyWaits(), 2);
+    EXPECT_EQ(presenter.ScreenAtLastKeyWait(), presenter.ScreensAtKeyWaits()[1]);
     presenter.Bell();
     presenter.Tone(440, 60);
     presenter.Tone(880, 60);
     EXPECT_EQ(presenter.Bells(), 1);
     EXPECT_EQ(presenter.Tones(), (std::vector<ToneRecord>{{440, 60}, {880, 60}}));
+}
+
+TEST(HeadlessPresenter, KeepsOnlyTheLastKeyWaitUnlessAsked) {
+    HeadlessPresenter presenter;
+    Video video;
+    EXPECT_EQ(presenter.ScreenAtLastKeyWait(), "");
+    for (const char* text : {"one", "two", "three"}) {
+        video.Put(1, 1, text, 0x07);
+        presenter.Present(video.AsFrame());
+        presenter.QueueKey(CharKey('x'));
+        presenter.ReadKey();
+    }
+    video.Put(1, 1, "after", 0x07);
+    presenter.Present(video.AsFrame());
+    EXPECT_EQ(presenter.KeyWaits(), 3);
+    EXPECT_EQ(presenter.ScreenAtLastKeyWait().substr(0, 6), "three ");
+    EXPECT_EQ(presenter.ShownText().substr(0, 6), "after ");
+    // A test that reads the history without having asked for it is told so.
+    EXPECT_THROW(presenter.ScreensAtKeyWaits(), std::logic_error);
 }
 
 } // namespace

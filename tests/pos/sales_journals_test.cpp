@@ -31,6 +31,11 @@ protected:
     test::TempStore store;
 };
 
+std::vector<std::size_t> Then(std::vector<std::size_t> sizes, std::size_t last) {
+    sizes.push_back(last);
+    return sizes;
+}
+
 fixtures::Journal Numbered(int records) {
     fixtures::Journal j;
     for (int i = 0; i < records; ++i)
@@ -51,7 +56,11 @@ TEST_F(SalesJournals, ChunksHold570WholeRecords) {
                           {3, "\x01\x02\x03\x04\x05", {42}},
                           {570, "\x01\x02", {7980}},
                           {0, "\x01\x02\x03", {}},
-                          {0, "", {}}};
+                          {0, "", {}},
+                          // Past the read-ahead block of eight chunks.
+                          {4560, "", std::vector<std::size_t>(8, 7980)},
+                          {4563, "\x01", Then(std::vector<std::size_t>(8, 7980), 42)},
+                          {5700, "\x01\x02", std::vector<std::size_t>(10, 7980)}};
     for (const auto& c : cases) {
         fixtures::Journal j = Numbered(c.records);
         j.Fragment(c.fragment);
@@ -279,12 +288,12 @@ TEST_F(SalesJournals, ForEachRecordVisitsWholeRecordsInFileOrder) {
     EXPECT_EQ(visited, 1200);
 }
 
-TEST_F(SalesJournals, WildcardNamesVisitNothingAndLeaveTheOpenJournal) {
+TEST_F(SalesJournals, WildcardOrMissingNamesVisitNothingAndLeaveTheOpenJournal) {
     Write("240105", fixtures::Journal().Ticket().Item(12, 495));
     Write("240106", fixtures::Journal().Ticket().Item(13, 495));
     OpenJournal("240105.JOU");
     ASSERT_NE(Journals().fileNo, 0);
-    for (std::string name : {"*.JOU", "??????.JOU", "24010?.JOU"}) {
+    for (std::string name : {"*.JOU", "??????.JOU", "24010?.JOU", "240199.JOU"}) {
         int visited = 0;
         ForEachJournalRecord(name, [&](const JournalRecord&) { ++visited; });
         EXPECT_EQ(visited, 0) << name;

@@ -57,7 +57,7 @@ protected:
         screen.Press(Key::Enter);
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
     std::string resourceCopy;

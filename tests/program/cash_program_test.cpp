@@ -52,7 +52,7 @@ protected:
         return false;
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
     std::string resourceCopy;

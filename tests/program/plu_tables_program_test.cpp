@@ -49,7 +49,7 @@ protected:
         return -1;
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
     std::string resourceCopy;

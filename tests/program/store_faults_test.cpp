@@ -68,7 +68,7 @@ protected:
                clock->sleeps.end();
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
     std::string resourceCopy;

@@ -62,7 +62,7 @@ protected:
         return names;
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
     std::string resourceCopy;

@@ -1,6 +1,7 @@
 // The real oakleaf binary in a detached tmux session: the terminal presenter
 // and the key decoding as a user meets them.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -148,6 +149,23 @@ TEST_F(TmuxProgramTest, EachStartShowsTheNextTipAndTipsSetStartsInTheReportsMenu
         EXPECT_EQ(store.Read("Oak-TIPS.TIP"), run.counter);
         ASSERT_TRUE(SendUntilGone("clear Enter", marker)) << Pane();
     }
+}
+
+// A terminal without back-colour erase is not cleared blank by blank before the
+// first screen is painted over it: every cell is sent once.
+TEST_F(TmuxProgramTest, TheFirstPaintSendsEachCellOnce) {
+    const fs::path log = tmux->File("output");
+    tmux->Run("pipe-pane -t oak -o " + Quoted("cat >> " + Quoted(log.string())));
+    Start("oak-painted", "yes");
+    ASSERT_TRUE(WaitFor("Weekly Report")) << Pane();
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return test::ReadFile(log).find("Weekly Report") != std::string::npos; }));
+    const std::string output = test::ReadFile(log);
+    const auto blanks = std::count(output.begin(), output.end(), ' ');
+    EXPECT_LT(blanks, 2000) << output.size() << " bytes";
+    EXPECT_GT(blanks, 1000) << "the title screen is mostly blank cells";
+    ASSERT_TRUE(SendUntilShown("Right Right", "oak-painted-0")) << Pane();
+    tmux->Run("pipe-pane -t oak");
 }
 
 TEST_F(TmuxProgramTest, HelpMemoryStatusAndBreadTypesAgainThroughF10AndEsc) {

@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         unsetenv("TIPS");
         ResetOwnState();
+        screen.Presenter().KeepScreensAtKeyWaits();
         fixtures::WriteGlobalDat(store.Path(), "6.07");
         // The program finds its resource file beside its own file.
         resourceCopy = ResourceFileNameFor(OwnProgramPath());

@@ -78,6 +78,7 @@ const std::string NoMore(8, ' ');
 
 class ViewerTest : public test::HeadlessScreenTest {
 protected:
+    ViewerTest() { screen.Presenter().KeepScreensAtKeyWaits(); }
     ReportStore store;
 
     // The viewer's screen as it stood when it waited for its last key (Esc).
@@ -258,6 +259,7 @@ std::string ExpectedJob(int lines, int width, int pageLength, const std::string&
 
 class PrintTest : public test::HeadlessScreenTest {
 protected:
+    PrintTest() { screen.Presenter().KeepScreensAtKeyWaits(); }
     ReportStore store;
 };
 
@@ -377,7 +379,10 @@ INSTANTIATE_TEST_SUITE_P(Names, CleanExportNameTest,
 // The dialogs below come from the program's resource file.
 class WithResources : public test::HeadlessScreenTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(OpenResourceFile(OAK_BINARY_DIR "/oakleaf.RES")); }
+    void SetUp() override {
+        screen.Presenter().KeepScreensAtKeyWaits();
+        ASSERT_TRUE(OpenResourceFile(OAK_BINARY_DIR "/oakleaf.RES"));
+    }
     ReportStore store;
     test::ScopedTestClock clock; // pressed buttons wait without taking time
 

@@ -151,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    {{1, "z"}},
                    2},
+        // A long variance list runs past the 32,767 lines of a 16-bit count.
+        CursorCase{
+            "LinesPast16Bits", 80, 1, {{40000, 1, "a"}, {-1, 1, "b"}}, 40001, 40001, {{1, "b"}}, 2},
         CursorCase{"RepeatNotationExpandedBeforePlacing",
                    80,
                    1,

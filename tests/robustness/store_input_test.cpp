@@ -634,6 +634,7 @@ TEST_F(DamagedTipsTest, CounterThatIsADirectoryShowsTheFirstTip) {
 TEST_F(DamagedTipsTest, DialogShowsTheTipAfterADamagedCounter) {
     for (const std::string& counter : {std::string(1, '\0'), std::string(3000, '\xff')}) {
         HeadlessScreen screen;
+        screen.Presenter().KeepScreensAtKeyWaits();
         store.Write("Oak-TIPS.TIP", counter);
         screen.Press(Key::AltN, Key::AltC);
         TipOfDay("Oak-TIPS");
@@ -709,10 +710,10 @@ TEST_P(DamagedReportTest, ViewerMovesEverywhereAndLeavesTheFile) {
     ViewReport(ReportFileName, ViewerFrameAttr, ViewerTextAttr);
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(WindowCount(), 0);
-    const auto& shown = screen.Presenter().ScreensAtKeyWaits();
-    ASSERT_FALSE(shown.empty());
+    ASSERT_GT(screen.Presenter().KeyWaits(), 0);
+    const std::string lastShown = screen.Presenter().ScreenAtLastKeyWait();
     if (WholeLines() > 0 && GetParam().bytes[0] == 'L') {
-        EXPECT_NE(shown.back().find("Line 1"), std::string::npos);
+        EXPECT_NE(lastShown.find("Line 1"), std::string::npos);
     }
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), GetParam().bytes);
 }
@@ -781,14 +782,13 @@ TEST_F(DamagedPrinterSettingsTest, DeviceThatCannotBeWrittenIsAWarningAndWritesN
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::size_t waitsBefore = screen.Presenter().ScreensAtKeyWaits().size();
+        const long waitsBefore = screen.Presenter().KeyWaits();
         Press(Key::Enter);
         int pageLength = 60;
         PrintReport(ReportFileName, pageLength, c.device, "", "", "");
         EXPECT_EQ(screen.KeysLeft(), 0u);
-        const auto& screens = screen.Presenter().ScreensAtKeyWaits();
-        ASSERT_EQ(screens.size(), waitsBefore + 1);
-        EXPECT_NE(screens.back().find("Warning!"), std::string::npos);
+        ASSERT_EQ(screen.Presenter().KeyWaits(), waitsBefore + 1);
+        EXPECT_NE(screen.Presenter().ScreenAtLastKeyWait().find("Warning!"), std::string::npos);
         if (!c.mustNotExist.empty()) {
             EXPECT_FALSE(store.Exists(c.mustNotExist));
         }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/fixtures.h"
+#include "platform/dos_files.h"
 #include "platform/process.h"
 #include "pos/posted_counts_reader.h"
 #include "pos/sales_journals.h"
@@ -53,8 +55,7 @@ ProgramRun RunWholeProgram(HeadlessScreen& screen) {
     ProgramRun run;
     run.status = RunProgram();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-    if (!waits.empty()) run.fatalScreen = waits.back();
+    run.fatalScreen = screen.Presenter().ScreenAtLastKeyWait();
     run.terminalResets = screen.Presenter().Shutdowns();
     return run;
 }
@@ -233,7 +234,8 @@ TEST(Startup, AResourceFileWithAWrongHeaderEndsStartUpBeforeTheTitleScreen) {
     HeadlessScreen screen;
     screen.Press(Key::Enter);
     EXPECT_THROW(OpenResourcesAndShowTitle(), ProgramEnd);
-    const std::string shown = screen.Presenter().ScreensAtKeyWaits().back();
+    ASSERT_GT(screen.Presenter().KeyWaits(), 0);
+    const std::string shown = screen.Presenter().ScreenAtLastKeyWait();
     EXPECT_TRUE(Shows(shown, "Missing Resource File: " + resource.Path())) << shown;
     EXPECT_EQ(WindowCount(), 0) << "the title screen was drawn before the check";
     EXPECT_EQ(Resources().ResourceFileName, "");
@@ -249,6 +251,31 @@ TEST(Startup, AGoodResourceFileGivesTheHelpAndThenTheTitleScreen) {
     EXPECT_EQ(Resources().HelpTitle, "Oakleaf Help");
     EXPECT_GT(Resources().HelpTopicCount, 0);
     EXPECT_NE(screen.RawLine(1).find("** Oakleaf for Tabletop **"), std::string::npos);
+}
+
+// Start-up finds the store's files by the names it gives them: spelled so on disk, no
+// folder is listed; spelled otherwise, they are still found.
+TEST(Startup, AStoreSpelledAsTheProgramSpellsItStartsWithoutListingAFolder) {
+    for (const char* dataDir : {"DATA", "data"}) {
+        SCOPED_TRACE(dataDir);
+        TempStore store;
+        std::filesystem::rename(store.Path() / "DATA", store.Path() / dataDir);
+        fixtures::WriteGlobalDat(store.Path(), "6.07");
+        store.Write(std::string(dataDir) + "/Manager.CFG",
+                    fixtures::ConfigBytes({{1, "Store 42"}}));
+        ResourceBesideProgram resource(FileBytes(OAK_BINARY_DIR "/oakleaf.RES"));
+        HeadlessScreen screen;
+        dos::LookupCounters().Reset();
+        LoadGlobalSettings();
+        CheckChildDirectories();
+        LoadManagerConfig();
+        OpenResourcesAndShowTitle();
+        EXPECT_EQ(ManagerConfig().StoreHeader[0], "Store 42");
+        EXPECT_EQ(Resources().ResourceFileName, resource.Path());
+        if (std::string(dataDir) == "DATA") {
+            EXPECT_EQ(dos::LookupCounters().directoryScans, 0);
+        }
+    }
 }
 
 // Every program-wide state object a test may leave behind is back at its start in the

@@ -31,8 +31,7 @@ std::string FatalScreenOf(HeadlessScreen& screen, const std::function<void()>& b
     } catch (const ProgramEnd&) {
     }
     EXPECT_EQ(screen.KeysLeft(), 0u) << "the fatal block did not wait for a key";
-    const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-    return waits.empty() ? std::string() : waits.back();
+    return screen.Presenter().ScreenAtLastKeyWait();
 }
 
 std::vector<std::string> Lines(const std::string& screenText) {
@@ -278,9 +277,8 @@ TEST_F(SharedFile, EscInTheRetryWindowEndsTheWaitAsAFailedOpen) {
     EXPECT_EQ(screen.KeysLeft(), 0u);
     // Six silent waits; Esc ended the seventh, the first with the window.
     EXPECT_EQ(clock->sleeps.size(), 6u);
-    const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-    ASSERT_EQ(waits.size(), 1u);
-    const auto lines = Lines(waits.back());
+    ASSERT_EQ(screen.Presenter().KeyWaits(), 1);
+    const auto lines = Lines(screen.Presenter().ScreenAtLastKeyWait());
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[2], "Error Opening File!");
     EXPECT_EQ(lines[3], "Details: Mode: BW File: BREAD\\Breads.DAT Error#: 70");

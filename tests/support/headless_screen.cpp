@@ -31,12 +31,13 @@ KeyEvent EventForKeyCode(int code) {
     return CharKey(code);
 }
 
-HeadlessScreen::HeadlessScreen() {
+HeadlessScreen::HeadlessScreen(KeyWaitScreens kept) {
     Screen().Reset();
     Windows().Reset();
     Keyboard().Reset();
     auto presenter = std::make_unique<HeadlessPresenter>();
     presenter_ = presenter.get();
+    if (kept == KeyWaitScreens::Every) presenter_->KeepScreensAtKeyWaits();
     InstallPresenter(std::move(presenter));
 }
 

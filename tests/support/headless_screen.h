@@ -21,9 +21,14 @@
 // EXPECT_THROW(..., oak::ScriptExhausted) or RunUntilScriptEnds(...).
 // ScreenLine/ScreenText/AttrAt read the video memory (what the next flush shows);
 // Presenter() gives the headless presenter itself (what was last shown, bytes
-// sent, bells, tones, the screen at every key wait). ResetScreen, the program's
-// last step, blanks the video memory: after a whole run, read what was shown
-// from Presenter().ScreensAtKeyWaits() or Presenter().ShownLine(row).
+// sent, bells, tones, the screen at the last key wait and the number of waits).
+// ResetScreen, the program's last step, blanks the video memory: after a whole
+// run, read what was shown from Presenter().ScreenAtLastKeyWait() or
+// Presenter().ShownLine(row). Only the current screen and the last key wait's
+// are kept; a test that reads the screen of every key wait owns a
+// HeadlessScreen screen{KeyWaitScreens::Every} (or calls
+// Presenter().KeepScreensAtKeyWaits() first), then reads
+// Presenter().ScreensAtKeyWaits().
 // Constructing a HeadlessScreen resets the screen, the window stack and the
 // keyboard state and installs a fresh headless presenter; destroying it
 // removes the presenter again.
@@ -48,9 +53,12 @@ namespace oak::test {
 // and Ctrl-F8 with their effect); lower codes are typed characters.
 KeyEvent EventForKeyCode(int code);
 
+// What the headless screen keeps of past key waits (see Presenter().ScreensAtKeyWaits()).
+enum class KeyWaitScreens { LastOnly, Every };
+
 class HeadlessScreen {
 public:
-    HeadlessScreen();
+    explicit HeadlessScreen(KeyWaitScreens kept = KeyWaitScreens::LastOnly);
     ~HeadlessScreen();
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;

@@ -131,6 +131,7 @@ void TempStore::Remove(const std::string& relative) const {
 void TempStore::ResetProgramState() {
     oak::ResetProgramState();
     InstallShellNotices();
+    dos::LookupCounters().Reset();
 }
 
 ScopedTestClock::ScopedTestClock() {

@@ -101,6 +101,7 @@ void Workstation::Start() {
         Keyboard().Reset();
         auto presenter = std::make_unique<PausingPresenter>(up[1], down[0]);
         PausingPresenter* screen = presenter.get();
+        screen->KeepScreensAtKeyWaits();
         for (const KeyEvent& key : script_)
             screen->QueueKey(key);
         InstallPresenter(std::move(presenter));

@@ -74,7 +74,7 @@ protected:
         return false;
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
 };
@@ -179,13 +179,49 @@ TEST_F(MeatAndCheeseTest, SavingWritesTheNumbersOfTheLines) {
 TEST_F(MeatAndCheeseTest, ReducedInventoryHoldsTheMeatAndCheeseItemsOnly) {
     store.Write(InvFile, fixtures::InvItemBytes(Inventory));
     fixtures::WriteMandC(store.Path(), {120, 7, 99, 7});
+    // The list in memory is another one (an open screen's) and stays as it is.
+    MandCLines().Clear(MandCLimit);
+    MandCLines().Append(ItemLine("Pepperoni", 44));
+    MandCLines().Changed = true;
     LoadMandCInvItems();
     EXPECT_EQ(Table(), (std::vector<Loaded>{{"    7", fixtures::Padded("Turkey Breast", 16), 489},
                                             {"  120", fixtures::Padded("Provolone", 16), 389}}));
-    EXPECT_EQ(Lines(MandCLines()),
-              (std::vector<std::string>{ItemLine("Provolone", 120), ItemLine("Turkey Breast", 7),
-                                        ItemLine("Turkey Breast", 7)}));
+    EXPECT_EQ(Lines(MandCLines()), (std::vector<std::string>{ItemLine("Pepperoni", 44)}));
+    EXPECT_TRUE(MandCLines().Changed);
     EXPECT_EQ(WindowCount(), 0);
+}
+
+// The weekly report, chosen from the menu bar while the screen is open, reads the list
+// for its inventory table and empties that table when it is done; the screen then
+// closes and saves what it holds, merged with what another workstation saved meanwhile.
+TEST_F(MeatAndCheeseTest, AWeeklyReportFromTheScreensMenuKeepsItsUnsavedLines) {
+    struct Case {
+        std::string label;
+        std::vector<std::int32_t> otherWorkstation; // saved during the report; empty: none
+        std::vector<std::int32_t> saved;
+    };
+    const std::vector<Case> cases = {
+        {"alone on the store", {}, {12, 7}},
+        {"another workstation added item 44", {12, 44}, {12, 44, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store.Write(InvFile, fixtures::InvItemBytes(Inventory));
+        fixtures::WriteMandC(store.Path(), {12});
+        MandCData().LastPosition = 0;
+        ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+        ScreenMenu().Handle = [&](int, int& result) {
+            LoadMandCInvItems();
+            InventoryItemsData().Reset();
+            if (!c.otherWorkstation.empty()) fixtures::WriteMandC(store.Path(), c.otherWorkstation);
+            result = 9999;
+        };
+        screen.Press(Key::AltA, Key::AltO, Key::F10); // item 7 added, then the report
+        RunMandCScreen();
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+        EXPECT_EQ(store.Read(MandCDat), fixtures::Int16ListBytes(c.saved));
+        EXPECT_EQ(WindowCount(), 0);
+    }
 }
 
 TEST_F(MeatAndCheeseTest, ScreenListsTheItemsAndSavesOnlyKnownOnesAfterAChange) {

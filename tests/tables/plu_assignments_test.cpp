@@ -66,7 +66,7 @@ protected:
         return std::string((80 - text.size()) / 2, ' ') + text;
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
 };

@@ -320,7 +320,7 @@ protected:
         return std::vector<std::string>(table.Lines.begin(), table.Lines.begin() + table.Count);
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
     TableLines table;
@@ -804,7 +804,7 @@ protected:
         return std::string((80 - text.size()) / 2, ' ') + text;
     }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
 };
@@ -881,7 +881,7 @@ protected:
     }
     void TearDown() override { ScreenMenu().Reset(); }
 
-    test::HeadlessScreen screen;
+    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
 };

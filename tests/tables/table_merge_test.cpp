@@ -300,7 +300,7 @@ TEST(TableMerge, TheQuestionShowsBothVersionsAndYesKeepsMine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        test::HeadlessScreen screen;
+        test::HeadlessScreen screen{test::KeyWaitScreens::Every};
         test::TempStore store;
         ASSERT_TRUE(test::OpenTestResources(test::ToolkitSources));
         screen.Press(c.key);

@@ -75,7 +75,7 @@ TEST_F(DialogTest, FirstCallOpensTheWindowAndStartsOnTheFirstFieldThatTakesTheFo
 TEST_F(DialogTest, DrawOnlyDrawsEveryFieldAndReadsNoKey) {
     dlg.Run(DialogDrawOnly);
     EXPECT_EQ(dlg.header.State, DialogRun::Running);
-    EXPECT_EQ(screen.Presenter().ScreensAtKeyWaits().size(), 0u);
+    EXPECT_EQ(screen.Presenter().KeyWaits(), 0);
     EXPECT_EQ(screen.RawLine(Row(10)).substr(Col(10) - 1, 22), "[Fred                ]");
     EXPECT_EQ(AttrAt(Row(10), Col(10) + 1), test::Colour::Entry);
     EXPECT_EQ(CharAt(Row(20), Col(20)), 5); // check box off

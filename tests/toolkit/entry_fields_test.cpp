@@ -18,7 +18,10 @@ constexpr int EditRow = 5, EditCol = 10, EditAttr = 0x2F;
 
 class EditorTest : public test::HeadlessScreenTest {
 protected:
-    void SetUp() override { EntryFields().Reset(); }
+    void SetUp() override {
+        EntryFields().Reset();
+        screen.Presenter().KeepScreensAtKeyWaits();
+    }
 
     // Feeds keys, then Enter, to the editor; returns the edited text.
     std::string Edit(int mode, std::string text, int maxLen, const std::vector<int>& keys) {

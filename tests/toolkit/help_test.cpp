@@ -60,6 +60,7 @@ protected:
         Dialogs().Reset();
         Dialogs().HelpHook = ShowHelp; // as start-up installs it
         ListFields().Reset();
+        screen.Presenter().KeepScreensAtKeyWaits();
         ASSERT_TRUE(test::OpenTestResources(test::ToolkitSources, TestHelpSource()));
         LoadHelpResource("Oakleaf.HLP", "Oakleaf Help");
         LoadDialog("Do-Help.DLG", dialog, fields);

@@ -155,8 +155,8 @@ TEST_F(HeadlessScreenTest, KeyWaitShowsTheScreenFirst) {
     FillRect(1, 1, 1, 5, 'W', 0x1F);
     Keys("k");
     EXPECT_EQ(GetKey(), 'k');
-    ASSERT_EQ(screen.Presenter().ScreensAtKeyWaits().size(), 1u);
-    EXPECT_EQ(screen.Presenter().ScreensAtKeyWaits()[0].substr(0, 6), "WWWWW ");
+    ASSERT_EQ(screen.Presenter().KeyWaits(), 1);
+    EXPECT_EQ(screen.Presenter().ScreenAtLastKeyWait().substr(0, 6), "WWWWW ");
     EXPECT_EQ(screen.Presenter().ShownAttr(1, 1), 0x1F);
 }
 

@@ -127,7 +127,7 @@ TEST_F(ViewerTest, DrawOnlyDrawsShortListsWithBlankRows) {
     EXPECT_EQ(screen.RawLine(ViewRow).substr(ViewCol - 1, 14), " One          ");
     EXPECT_EQ(screen.RawLine(ViewRow + 2).substr(ViewCol - 1, 14), std::string(14, ' '));
     EXPECT_EQ(AttrAt(ViewRow + 1, ViewCol), Selected);
-    EXPECT_EQ(screen.Presenter().ScreensAtKeyWaits().size(), 0u);
+    EXPECT_EQ(screen.Presenter().KeyWaits(), 0);
 }
 
 TEST_F(ViewerTest, AListNarrowerThanItsFrameDrawsOnlyTheMarkerColumns) {
@@ -395,7 +395,7 @@ TEST_F(ListBoxTest, EnterComesBackAsCtrlTabAndTheSearchIsEchoed) {
     EXPECT_EQ(dlg.header.Result, 10);
     EXPECT_EQ(dlg.Field(10).Value, 4);
     // While the list waited, the search stood at the echo position.
-    const std::string& atWait = screen.Presenter().ScreensAtKeyWaits().back();
+    const std::string atWait = screen.Presenter().ScreenAtLastKeyWait();
     std::size_t line15 = 0;
     for (int n = 1; n < 15; ++n)
         line15 = atWait.find('\n', line15) + 1;

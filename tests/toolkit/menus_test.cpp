@@ -63,10 +63,7 @@ protected:
     }
 
     // The screen as it stood when the menu waited for its last key.
-    std::string ScreenAtLastWait() const {
-        const auto& screens = screen.Presenter().ScreensAtKeyWaits();
-        return screens.empty() ? std::string() : screens.back();
-    }
+    std::string ScreenAtLastWait() const { return screen.Presenter().ScreenAtLastKeyWait(); }
 
     MenuHeader header;
     std::vector<MenuItem> items;
@@ -201,16 +198,16 @@ TEST_F(MenuTest, UpAndDownWrapAndSkipTheSeparator) {
 TEST_F(MenuTest, AcceleratorsChooseCommandsWithoutShowingAMenu) {
     EXPECT_EQ(Run(std::string(1, static_cast<char>(Key::AltA))), 301);
     EXPECT_EQ(WindowCount(), 0);
-    EXPECT_EQ(screen.Presenter().ScreensAtKeyWaits().size(), 0u);
+    EXPECT_EQ(screen.Presenter().KeyWaits(), 0);
     EXPECT_EQ(Run(std::string(1, static_cast<char>(Key::AltL))), 0); // disabled
-    EXPECT_EQ(screen.Presenter().ScreensAtKeyWaits().size(), 0u);
+    EXPECT_EQ(screen.Presenter().KeyWaits(), 0);
 }
 
 TEST_F(MenuTest, AcceleratorOfANestedPullDownOpensThePathAndWaits) {
     Press(Key::Enter);
     EXPECT_EQ(Run(std::string(1, static_cast<char>(Key::AltB))), 401);
-    ASSERT_EQ(screen.Presenter().ScreensAtKeyWaits().size(), 1u);
-    const std::string& atWait = screen.Presenter().ScreensAtKeyWaits()[0];
+    ASSERT_EQ(screen.Presenter().KeyWaits(), 1);
+    const std::string atWait = screen.Presenter().ScreenAtLastKeyWait();
     EXPECT_NE(atWait.find("Options"), std::string::npos);
     EXPECT_NE(atWait.find("Beta"), std::string::npos);
     EXPECT_NE(atWait.find("Deep"), std::string::npos);

@@ -109,8 +109,8 @@ TEST_F(HeadlessScreenTest, WarningBeepsWaitsForOneKeyAndRestoresTheScreen) {
     EXPECT_EQ(WindowCount(), 0);
     EXPECT_EQ(CellChar(12, 40), '.');
     EXPECT_EQ(CellAttr(12, 40), 0x1E);
-    ASSERT_EQ(screen.Presenter().ScreensAtKeyWaits().size(), 1u);
-    EXPECT_NE(screen.Presenter().ScreensAtKeyWaits()[0].find("Disk full"), std::string::npos);
+    ASSERT_EQ(screen.Presenter().KeyWaits(), 1);
+    EXPECT_NE(screen.Presenter().ScreenAtLastKeyWait().find("Disk full"), std::string::npos);
 }
 
 TEST_F(HeadlessScreenTest, NoticeSoundsTheLowToneInsteadOfTheBeep) {

@@ -132,6 +132,20 @@ TEST_F(ResourceFileTest, FindResourceLeavesTheFileOpenAtTheEntry) {
     EXPECT_EQ(fileNo, 0);
 }
 
+TEST_F(ResourceFileTest, TheDirectoryIsReadOnceAndForgottenWithItsFile) {
+    Install(ResourceFileOf({{"A.LST", "first"}, {"B.LST", "second"}}));
+    EXPECT_EQ(ReadResourceEntry("A.LST").bytes, "first");
+    // Later lookups take the directory as first read and open the file for the entry.
+    store.Write("OAKLEAF.RES", ResourceFileOf({{"X.LST", "AAAAA"}, {"B.LST", "SECOND"}}));
+    EXPECT_EQ(ReadResourceEntry("B.LST").bytes, "SECOND");
+    EXPECT_FALSE(ReadResourceEntry("X.LST").found);
+    // Another resource file brings its own directory.
+    store.Write("OTHER.RES", ResourceFileOf({{"C.LST", "third"}}));
+    ASSERT_TRUE(OpenResourceFile("OTHER.RES"));
+    EXPECT_EQ(ReadResourceEntry("C.LST").bytes, "third");
+    EXPECT_FALSE(ReadResourceEntry("A.LST").found);
+}
+
 TEST_F(ResourceFileTest, WithoutAnOpenedFileNothingIsFound) {
     int fileNo = 7;
     std::int32_t size = 7;

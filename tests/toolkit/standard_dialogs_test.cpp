@@ -32,6 +32,7 @@ protected:
         Dialogs().Reset();
         ListFields().Reset();
         EntryFields().Reset();
+        screen.Presenter().KeepScreensAtKeyWaits();
         ASSERT_TRUE(test::OpenTestResources(test::ToolkitSources));
     }
     void TearDown() override { Dialogs().Reset(); }
