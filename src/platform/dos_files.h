@@ -82,6 +82,9 @@ int Open(const std::string& name, const OpenRequest& request, int& handle);
 // success.
 int LastOpenErrno();
 void Close(int handle);
+// True when dosPath still names the file open as handle (it was not deleted or
+// replaced by another file since it was opened).
+bool HandleIsNamed(int handle, const std::string& dosPath);
 
 // Reads up to count bytes (fewer at the end of the file).
 std::string Read(int handle, std::size_t count);

@@ -180,6 +180,42 @@ void SelectNextLine(ListDialog& list, bool) {
     list.Select(list.Selected() + 1);
 }
 
+namespace {
+
+// Runs step with the table's period held, where it has one.
+void InPeriod(const TableMerge& merge, const std::function<void()>& step) {
+    if (merge.Period && merge.Period->Hold)
+        merge.Period->Hold(step);
+    else
+        step();
+}
+
+std::string PeriodNow(const TableMerge& merge) {
+    return merge.Period && merge.Period->Current ? merge.Period->Current() : std::string();
+}
+
+// The file as it is now, read within its period and naming it.
+TableFileCopy ReadCurrentCopy(const TableMerge& merge) {
+    TableFileCopy copy;
+    InPeriod(merge, [&] {
+        copy = ReadTableFileCopy(merge);
+        copy.Period = PeriodNow(merge);
+    });
+    return copy;
+}
+
+// The period the screen's lines belong to closed elsewhere: its edits are not
+// written into the next one; the screen takes the file as that period left it.
+void DropEditsOfClosedPeriod(const TableMerge& merge, TableLines& table, TableFileCopy& stored) {
+    ShowWarning2(merge.Period->ClosedLine1, merge.Period->ClosedLine2);
+    stored = ReadCurrentCopy(merge);
+    table = stored.Lines;
+    table.Changed = false;
+    if (merge.LinesReplaced) merge.LinesReplaced(table);
+}
+
+} // namespace
+
 void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy* stored) {
     if (!screen.Save) return;
     if (!screen.Merge || !stored) {
@@ -188,15 +224,30 @@ void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy
     }
     const TableMerge& merge = *screen.Merge;
     for (;;) {
-        TableWriteGuard guard(merge.File, stored->Content);
-        screen.Save(table);
-        if (!guard.Refused()) {
-            if (guard.Written()) *stored = TableFileCopy{table, *guard.Written()};
+        bool closed = false;
+        bool refused = false;
+        // The period is checked and the file written while nobody can close it.
+        InPeriod(merge, [&] {
+            if (merge.Period && PeriodNow(merge) != stored->Period) {
+                closed = true;
+                return;
+            }
+            TableWriteGuard guard(merge.File, stored->Content);
+            screen.Save(table);
+            refused = guard.Refused();
+            if (!refused && guard.Written())
+                *stored = TableFileCopy{table, *guard.Written(), stored->Period};
+        });
+        if (closed) {
+            DropEditsOfClosedPeriod(merge, table, *stored);
             return;
         }
+        if (!refused) return;
         // Another workstation saved since this screen read the file: its version
-        // becomes the base, with this screen's changes merged into it.
+        // becomes the base, with this screen's changes merged into it. The edits
+        // still belong to the period they were made in.
         TableFileCopy theirs = ReadTableFileCopy(merge);
+        theirs.Period = stored->Period;
         const bool changed = table.Changed;
         table = MergeTables(merge, stored->Lines, table, theirs.Lines,
                             merge.Settle ? merge.Settle : MergeQuestion(AskKeepMine));
@@ -296,7 +347,7 @@ void PostEntries(const MaintenanceScreen& screen, ListDialog& list) {
     }
     screen.PostEntries(table);
     if (onTheFile) {
-        *list.Stored = ReadTableFileCopy(*screen.Merge);
+        *list.Stored = ReadCurrentCopy(*screen.Merge);
         table = list.Stored->Lines;
         if (screen.Merge->LinesReplaced) screen.Merge->LinesReplaced(table);
         ShowNewLines(list);
@@ -363,7 +414,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     if (screen.HelpTopic != 0) dlg.HelpTopic = static_cast<std::int16_t>(screen.HelpTopic);
     if (screen.Prepare) screen.Prepare(list);
     if (screen.Merge) {
-        stored = ReadTableFileCopy(*screen.Merge);
+        stored = ReadCurrentCopy(*screen.Merge);
         table = stored.Lines;
         if (screen.Merge->LinesReplaced) screen.Merge->LinesReplaced(table);
     }

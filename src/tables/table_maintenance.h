@@ -211,6 +211,22 @@ struct TableListing {
 using MergeQuestion = std::function<bool(const std::vector<std::string>& theirs,
                                          const std::vector<std::string>& mine)>;
 
+// The period a table's records belong to, where another workstation can close
+// it while the screen is open: the day's counts, which a posting elsewhere
+// moves on to the next day. A screen's edits belong to the period its lines
+// were read in. Once that period has closed they are not written into the
+// next one: the user is told, and the screen takes the file as it is now.
+struct TablePeriod {
+    // Runs step with the period held open (nobody closes it meanwhile).
+    std::function<void(const std::function<void()>& step)> Hold;
+    // What names the period now (asked while it is held); it changes when the
+    // period closes.
+    std::function<std::string()> Current;
+    // The warning when a screen's edits were dropped.
+    std::string ClosedLine1;
+    std::string ClosedLine2;
+};
+
 enum class RecordIdentity {
     ByKey,      // a key names a record (a PLU, a group, a bread number);
                 // a key listed twice is matched by its occurrence
@@ -237,13 +253,17 @@ struct TableMerge {
     // list whose records leave it by posting settles it itself: what the other
     // workstation took out may have been posted, and must not come back.
     MergeQuestion Settle = {};
+    // Set for records of a period that another workstation can close while the
+    // screen is open (see TablePeriod).
+    std::optional<TablePeriod> Period = {};
 };
 
-// A table file as this screen last read or wrote it: the lines then and the
-// file's whole content ("" for no file).
+// A table file as this screen last read or wrote it: the lines then, the
+// file's whole content ("" for no file) and the period the lines belong to.
 struct TableFileCopy {
     TableLines Lines;
     std::string Content;
+    std::string Period;
 };
 
 // Reads the table through merge.Reload, recording the file read.
