@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -570,6 +571,112 @@ TEST_F(MaintenanceScreenTest, BeforeMenuKeyStepSavesChangesBeforeTheMenuRuns) {
     EXPECT_EQ(savesSeenByMenu, (std::vector<std::size_t>{0}));
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0][0], "three");
+}
+
+// Lines of a period another workstation may close while the screen is open (the day's
+// counts): edits made in a period that closed meanwhile are dropped with a warning,
+// never written into the next one; the file is read and written while the period is
+// held.
+TEST_F(MaintenanceScreenTest, EditsOfAPeriodClosedMeanwhileAreDroppedWithAWarning) {
+    const std::string file = "DATA\\T.DAT";
+    auto records = [](const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& line : lines)
+            bytes += PadRight(line, 5);
+        return bytes;
+    };
+    struct Case {
+        std::string label;
+        bool closedMeanwhile;
+        std::optional<std::vector<std::string>> fileLeft; // by the other workstation
+        bool viaMenu;                                     // saved before a menu key
+        std::optional<std::vector<std::string>> fileAfter;
+        std::vector<std::string> linesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"still open", false, std::nullopt, false, {{"ONE", "two"}}, {"ONE", "two"}},
+        {"closed, the file rewritten", true, {{"next"}}, false, {{"next"}}, {"next"}},
+        {"closed, the file removed", true, std::nullopt, false, std::nullopt, {}},
+        {"closed, saved for the menu", true, {{"next"}}, true, {{"next"}}, {"next"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store.Write("DATA/T.DAT", records({"one", "two"}));
+        std::string period = "day 1";
+        bool held = false;
+        int unheldFileUses = 0;
+        TablePeriod day;
+        day.Hold = [&](const std::function<void()>& step) {
+            held = true;
+            step();
+            held = false;
+        };
+        day.Current = [&] { return period; };
+        day.ClosedLine1 = "That day is over:";
+        day.ClosedLine2 = "changes dropped!";
+        definition.Merge =
+            TableMerge{.Identity = RecordIdentity::ByPosition,
+                       .Key = {},
+                       .File = file,
+                       .Reload =
+                           [&](TableLines& lines) {
+                               if (!held) ++unheldFileUses;
+                               LoadFixedRecords(
+                                   file, 5, 4,
+                                   [](std::string_view record) -> std::optional<std::string> {
+                                       const std::string text(record);
+                                       return text.substr(0, text.find_last_not_of(' ') + 1);
+                                   },
+                                   lines);
+                           },
+                       .Period = day};
+        definition.Save = [&](const TableLines& saved) {
+            if (!held) ++unheldFileUses;
+            SaveFixedRecords(file, saved,
+                             [](const std::string& line) { return PadRight(line, 5); });
+        };
+        const auto edit = definition.Edit;
+        definition.Edit = [&](std::string& line, bool adding) {
+            const bool accepted = edit(line, adding);
+            if (c.closedMeanwhile) {
+                period = "day 2";
+                if (c.fileLeft)
+                    store.Write("DATA/T.DAT", records(*c.fileLeft));
+                else
+                    store.Remove("DATA/T.DAT");
+            }
+            return accepted;
+        };
+        ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+        ScreenMenu().Handle = [](int, int& result) { result = 0; };
+        definition.BeforeMenuKey = SaveChangesNow;
+
+        const std::size_t seen = screen.Presenter().ScreensAtKeyWaits().size();
+        screen.Press(Key::AltE, Key::CtrlHome);
+        screen.Keys("ONE");
+        screen.Press(Key::AltK);
+        screen.Press(c.viaMenu ? Key::F10 : Key::AltC);  // the save
+        if (c.closedMeanwhile) screen.Press(Key::Space); // the warning
+        if (c.viaMenu) screen.Press(Key::AltC);
+        RunMaintenanceScreen(definition, table);
+        definition.Edit = edit;
+
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+        EXPECT_EQ(unheldFileUses, 0);
+        EXPECT_EQ(Lines(), c.linesAfter);
+        EXPECT_EQ(store.Exists("DATA/T.DAT"), c.fileAfter.has_value());
+        if (c.fileAfter) {
+            EXPECT_EQ(store.Read("DATA/T.DAT"), records(*c.fileAfter));
+        }
+        const std::vector<std::string>& shown = screen.Presenter().ScreensAtKeyWaits();
+        EXPECT_EQ(std::any_of(shown.begin() + static_cast<std::ptrdiff_t>(seen), shown.end(),
+                              [](const std::string& screenShown) {
+                                  return screenShown.find("That day is over:") !=
+                                             std::string::npos &&
+                                         screenShown.find("changes dropped!") != std::string::npos;
+                              }),
+                  c.closedMeanwhile);
+    }
 }
 
 // The count screens: after every edit, accepted or not, the selection moves down one
