@@ -132,6 +132,22 @@ TEST_F(CountScreensTest, PerBreadScreenShowsTheFileAndWritesOnlyWhenChanged) {
     EXPECT_FALSE(store.Exists("BREAD/End.~MP"));
 }
 
+// The screens take the postings' lock to read their file; where the bread folder
+// cannot be written (no lock can be made there) the counts are still shown.
+TEST_F(CountScreensTest, CountsInABreadFolderThatCannotBeWrittenAreStillShown) {
+    fixtures::WriteBreadTypes(store.Path(), {{2, "Wheat"}});
+    const std::string before = fixtures::WriteCountWork(store.Path(), CountWork::End, {{2, 75}});
+    {
+        const test::ReadOnlyFolder readOnly(store, "BREAD");
+        screen.Press(Key::AltX);
+        RunCountsScreen(CountKind::Ending);
+    }
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_TRUE(Shown(CountLine("Wheat", 2, 75)));
+    EXPECT_EQ(store.Read("BREAD/End.~MP"), before);
+    EXPECT_FALSE(store.Exists("BREAD/CntPost.JNL"));
+}
+
 TEST_F(CountScreensTest, EndingCountsPostedFromTheScreensMenuBarLeaveNoEndingFile) {
     fixtures::WriteBreadTypes(store.Path(), {{1, "White"}, {4, "Honey Oat"}});
     fixtures::WriteCountWork(store.Path(), CountWork::Start, {{1, 1200}, {4, 800}});
