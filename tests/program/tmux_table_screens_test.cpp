@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,16 +12,13 @@
 #include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
 #include "storage/data_files.h"
-#include "support/temp_store.h"
-#include "support/tmux_session.h"
+#include "support/program_tmux.h"
 #include "tables/listing_report.h"
 
 namespace oak {
 namespace {
 
 namespace fs = std::filesystem;
-
-using test::Quoted;
 
 const std::vector<std::string> StoreHeader = {"Oakleaf Sandwich Shop #1042", "1200 Harbor Street",
                                               "Portland, OR 97201", "(503) 555-0142"};
@@ -41,31 +37,16 @@ std::vector<std::string> SplitPrinted(const std::string& bytes) {
     return lines;
 }
 
-class TmuxTableScreensTest : public ::testing::Test {
+class TmuxTableScreensTest : public test::ProgramTmuxTest {
 protected:
     void SetUp() override {
-        if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is missing";
-        binary = OAK_BINARY_DIR "/oakleaf";
-        ASSERT_TRUE(fs::exists(binary));
+        test::ProgramTmuxTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
                                                                            std::chrono::month{12},
                                                                            std::chrono::day{22}});
-        tmux = std::make_unique<test::TmuxSession>(
-            test::TmuxSession::Options{.name = "oak", .command = "sh", .escapeTimeMs = 0});
-        ASSERT_TRUE(tmux->Started());
     }
 
-    std::string Pane() const { return tmux->Screen(); }
-    bool SendUntilShown(const std::string& keys, const std::string& text) const {
-        tmux->Press(keys);
-        return test::WaitFor([&] { return Pane().find(text) != std::string::npos; },
-                             std::chrono::seconds(60), std::chrono::milliseconds(100));
-    }
-    bool SendUntilGone(const std::string& keys, const std::string& text) const {
-        tmux->Press(keys);
-        return test::WaitFor([&] { return Pane().find(text) == std::string::npos; },
-                             std::chrono::seconds(60), std::chrono::milliseconds(100));
-    }
     // Waits until the printer file holds a whole listing of lineCount lines.
     std::vector<std::string> PrintedListing(std::size_t lineCount) const {
         std::vector<std::string> lines;
@@ -93,20 +74,11 @@ protected:
             EXPECT_EQ(printed[n], expected[n]) << n;
         }
     }
-
-    test::TempStore store;
-    std::string binary;
-    std::unique_ptr<test::TmuxSession> tmux;
 };
 
 TEST_F(TmuxTableScreensTest, MeatGroupAndMeatAndCheeseItemAddedAndBothListingsPrinted) {
-    const std::string command = "cd " + Quoted(store.Path().string()) +
-                                " && env TIPS=1 TERM=tmux-256color " + Quoted(binary) +
-                                "; echo oak-ended-$?";
-    tmux->Press(Quoted(command) + " Enter");
-    ASSERT_TRUE(test::WaitFor([&] { return Pane().find("Weekly Report") != std::string::npos; },
-                              std::chrono::seconds(60), std::chrono::milliseconds(100)))
-        << Pane();
+    StartProgram();
+    ASSERT_TRUE(Shows("Weekly Report")) << Pane();
 
     // Tables, Meat Sales Groups; add Salads, the third name offered.
     ASSERT_TRUE(SendUntilShown("Left Left Down Down Enter", "Meat Sales Maintenance")) << Pane();
