@@ -29,11 +29,6 @@ protected:
         LoadMainMenu();
         clock->now = {2026, 12, 22, 18, 0, 0, 0};
     }
-    bool Shown(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
     // Opens the editor on the selected line, types a count and accepts.
     void EnterCount(const std::string& whole) {
         screen.Press(Key::Enter);
@@ -90,8 +85,8 @@ TEST_F(CountScreensTest, EachScreenHasItsTitleAndHelpTopicsAndEditor) {
         screen.Press(Key::F1, perBread ? Key::Enter : Key::Ins, Key::F1, Key::AltC, Key::AltX);
         MainMenu().Actions.Screens.at(c.command)();
         EXPECT_EQ(screen.KeysLeft(), 0u);
-        EXPECT_TRUE(Shown(c.title));
-        EXPECT_TRUE(Shown(c.editorTitle));
+        EXPECT_TRUE(screen.Showed(c.title));
+        EXPECT_TRUE(screen.Showed(c.editorTitle));
         EXPECT_EQ(topics, c.topics);
         EXPECT_EQ(WindowCount(), 0);
         MainMenu().PendingCommand = 0;
@@ -111,7 +106,7 @@ TEST_F(CountScreensTest, PerBreadCountsGoDownTheListEditedOrNot) {
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(store.Read("BREAD/Start.~MP"),
               fixtures::BreadCountBytes({{1, 500}, {2, 0}, {7, 1235}}));
-    EXPECT_TRUE(Shown("Edit a Starting Count"));
+    EXPECT_TRUE(screen.Showed("Edit a Starting Count"));
     EXPECT_FALSE(store.Exists("BREAD/End.~MP"));
 }
 
@@ -121,8 +116,8 @@ TEST_F(CountScreensTest, PerBreadScreenShowsTheFileAndWritesOnlyWhenChanged) {
         fixtures::WriteCountWork(store.Path(), CountWork::End, {{5, 1250}, {9, 300}, {2, 75}});
     screen.Press(Key::Enter, Key::AltC, Key::AltX);
     RunCountsScreen(CountKind::Ending);
-    EXPECT_TRUE(Shown(CountLine("Wheat", 2, 75)));
-    EXPECT_TRUE(Shown(CountLine("Sourdough", 5, 1250)));
+    EXPECT_TRUE(screen.Showed(CountLine("Wheat", 2, 75)));
+    EXPECT_TRUE(screen.Showed(CountLine("Sourdough", 5, 1250)));
     EXPECT_EQ(store.Read("BREAD/End.~MP"), before);
 
     // Without a file, leaving unchanged writes none.
@@ -143,7 +138,7 @@ TEST_F(CountScreensTest, EndingCountsPostedFromTheScreensMenuBarLeaveNoEndingFil
     screen.Press(Key::AltP, Key::Space); // post today, close the notice
     RunCountsScreen(CountKind::Ending);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Posting procedure complete."));
+    EXPECT_TRUE(screen.Showed("Posting procedure complete."));
     EXPECT_FALSE(store.Exists("BREAD/End.~MP"));
     EXPECT_FALSE(store.Exists("BREAD/Baked.~MP"));
     EXPECT_EQ(store.Read("BREAD/261222.BRD"), fixtures::PostedCountBytes(fixtures::PostedRecords({
@@ -254,7 +249,7 @@ TEST_F(CountScreensTest, ACountTheLineCannotHoldIsRefusedAndTheCountStaysInFocus
     int result = 1;
     EditEntryCount(line, -1, EntryKind::Baked, result);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("-999.99 and 9999.99!"));
+    EXPECT_TRUE(screen.Showed("-999.99 and 9999.99!"));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(line, CountLine("Rye", 4, 999900));
 }
@@ -265,7 +260,7 @@ TEST_F(CountScreensTest, WithNoBreadInUseAnEntryCannotBeAccepted) {
     int result = 0;
     EditEntryCount(line, -1, EntryKind::Baked, result);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Choose a bread type first!"));
+    EXPECT_TRUE(screen.Showed("Choose a bread type first!"));
     EXPECT_EQ(result, -1);
 }
 

@@ -44,11 +44,6 @@ protected:
         std::error_code ignored;
         fs::remove(resourceCopy, ignored);
     }
-    bool Shown(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
     // From a screen: Alt-B opens the Bread menu, Down `down` times, Enter.
     void BreadMenu(int down) {
         screen.Press(Key::AltB);
@@ -94,9 +89,9 @@ TEST_F(BreadDayProgramTest, CountsEnteredInTheScreensArePostedAndStartTheNextDay
 
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Baked Count Maintenance"));
-    EXPECT_TRUE(Shown("Throw - Out Count Maintenance"));
-    EXPECT_TRUE(Shown("Posting procedure complete."));
+    EXPECT_TRUE(screen.Showed("Baked Count Maintenance"));
+    EXPECT_TRUE(screen.Showed("Throw - Out Count Maintenance"));
+    EXPECT_TRUE(screen.Showed("Posting procedure complete."));
     EXPECT_EQ(store.Read("BREAD/261222.BRD"), fixtures::PostedCountBytes(fixtures::PostedRecords({
                                                   {1, 1000, 1200, 125, 0, 900},
                                                   {4, 800, 650, 0, 0, 400},
@@ -129,7 +124,7 @@ TEST_F(BreadDayProgramTest, APostingCutShortIsFinishedWhenTheProgramStartsAgain)
     screen.Press(Key::Space, Key::Right, Key::Right);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Interrupted count posting completed."));
+    EXPECT_TRUE(screen.Showed("Interrupted count posting completed."));
     EXPECT_EQ(store.Read("BREAD/261222.BRD"), fixtures::PostedCountBytes(fixtures::PostedRecords({
                                                   {1, 1000, 0, 0, 0, 900},
                                                   {4, 800, 0, 0, 0, 400},

@@ -46,12 +46,6 @@ protected:
         std::error_code ignored;
         fs::remove(resourceCopy, ignored);
     }
-    bool Shown(const std::string& text) const {
-        for (const std::string& wait : screen.Presenter().ScreensAtKeyWaits())
-            if (wait.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
@@ -77,8 +71,8 @@ TEST_F(CashProgramTest, DepositsEnteredAndPostedFromTheMenuBarLandInTheirJournal
 
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Jan 06, 2002 - Sun    -20.00"));
-    EXPECT_TRUE(Shown("Posting procedure complete."));
+    EXPECT_TRUE(screen.Showed("Jan 06, 2002 - Sun    -20.00"));
+    EXPECT_TRUE(screen.Showed("Posting procedure complete."));
     EXPECT_EQ(store.Read("REPORTS/020105.JOU"), till + Deposit(123450));
     EXPECT_EQ(store.Read("REPORTS/020106.JOU"), Deposit(-2000));
     EXPECT_TRUE(store.Exists("DATA/Deposit.~MP"));

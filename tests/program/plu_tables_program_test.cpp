@@ -42,13 +42,6 @@ protected:
         fs::remove(resourceCopy, ignored);
     }
 
-    int WaitShowing(const std::string& text, int from = 0) const {
-        const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-        for (int i = from; i < static_cast<int>(waits.size()); ++i)
-            if (waits[i].find(text) != std::string::npos) return i;
-        return -1;
-    }
-
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
@@ -69,9 +62,9 @@ TEST_F(PluTablesProgramTest, CateringPlusAddedListedAndExported) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
 
-    const int opened = WaitShowing("Catering PLU Assignments");
+    const int opened = screen.KeyWaitShowing("Catering PLU Assignments");
     ASSERT_GE(opened, 0);
-    EXPECT_GT(WaitShowing("Edit Catering PLUs", opened), opened);
+    EXPECT_GT(screen.KeyWaitShowing("Edit Catering PLUs", opened), opened);
     EXPECT_EQ(store.Read("DATA/CaterPLU.DAT"), fixtures::PluQuantityBytes({{61, 600}, {60, 300}}));
     const std::string text = store.Read("CATER.TXT");
     for (const std::string line :
@@ -90,7 +83,7 @@ TEST_F(PluTablesProgramTest, SubSalesPluAddedByItsFirstLetters) {
     screen.Press(Key::Enter, Key::AltO, Key::AltX);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Sub Sales PLU Assignments"), 0);
+    EXPECT_GE(screen.KeyWaitShowing("Sub Sales PLU Assignments"), 0);
     EXPECT_EQ(store.Read("DATA/SubPLUs.DAT"), fixtures::Int16ListBytes({5, 60}));
 }
 
@@ -103,10 +96,10 @@ TEST_F(PluTablesProgramTest, RecipeLineAddedThroughTheBreadPluScreen) {
     screen.Press(Key::Enter, '1', Key::AltO, Key::AltC, Key::AltX);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    const int breads = WaitShowing("Bread Type PLU Assignments");
+    const int breads = screen.KeyWaitShowing("Bread Type PLU Assignments");
     ASSERT_GE(breads, 0);
-    const int recipe = WaitShowing("Wheat", breads);
-    EXPECT_GT(WaitShowing("Edit a Recipe Line", recipe), recipe);
+    const int recipe = screen.KeyWaitShowing("Wheat", breads);
+    EXPECT_GT(screen.KeyWaitShowing("Edit a Recipe Line", recipe), recipe);
     EXPECT_EQ(store.Read("BREAD/RECIPE/02.RCP"), fixtures::PluQuantityBytes({{1, 50}, {5, 100}}));
     EXPECT_FALSE(store.Exists("BREAD/RECIPE/01.RCP"));
 }

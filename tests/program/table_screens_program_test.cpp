@@ -47,12 +47,6 @@ protected:
         fs::remove(resourceCopy, ignored);
     }
 
-    bool Shown(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     // Item number -> name, read from the inventory file's records.
     std::map<int, std::string> InventoryNames() const {
         std::map<int, std::string> names;
@@ -87,9 +81,9 @@ TEST_F(TableScreensProgramTest, MeatGroupAddedAndListedThenCateringGroupsShown) 
 
     EXPECT_EQ(store.Read("DATA/MGroups.DAT"), fixtures::Int16ListBytes({1, 6, 2}));
     EXPECT_EQ(store.Read("DATA/CGroups.DAT"), fixtures::Int16ListBytes({5}));
-    EXPECT_TRUE(Shown("Sales Groups Report"));
-    EXPECT_TRUE(Shown("Catering Sales Maintenance"));
-    EXPECT_TRUE(Shown(GroupLine("Catering", " 5")));
+    EXPECT_TRUE(screen.Showed("Sales Groups Report"));
+    EXPECT_TRUE(screen.Showed("Catering Sales Maintenance"));
+    EXPECT_TRUE(screen.Showed(GroupLine("Catering", " 5")));
 
     test::ListingLayout layout;
     layout.storeHeader = StoreHeader;
@@ -116,7 +110,7 @@ TEST_F(TableScreensProgramTest, MeatAndCheeseItemAddedAndListed) {
 
     // The first item by number is 101, Turkey Breast.
     EXPECT_EQ(store.Read("DATA/MandC.DAT"), before + fixtures::Int16ListBytes({101}));
-    EXPECT_TRUE(Shown("Meat & Cheese Inventory Items"));
+    EXPECT_TRUE(screen.Showed("Meat & Cheese Inventory Items"));
 
     test::ListingLayout layout;
     layout.storeHeader = StoreHeader;

@@ -1,6 +1,7 @@
 #include "support/headless_screen.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/presenter.h"
@@ -108,6 +109,13 @@ std::pair<int, int> HeadlessScreen::Find(const std::string& utf8) const {
         if (at != std::string::npos) return {row, static_cast<int>(at) + 1};
     }
     return {0, 0};
+}
+
+int HeadlessScreen::KeyWaitShowing(const std::string& text, int from) const {
+    const std::vector<std::string>& waits = presenter_->ScreensAtKeyWaits();
+    for (int i = from; i < static_cast<int>(waits.size()); ++i)
+        if (waits[static_cast<std::size_t>(i)].find(text) != std::string::npos) return i;
+    return -1;
 }
 
 bool RunUntilScriptEnds(const std::function<void()>& body) {

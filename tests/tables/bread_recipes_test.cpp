@@ -62,13 +62,6 @@ protected:
         screen.Press(Key::AltO);
     }
 
-    int WaitShowing(const std::string& text) const {
-        const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-        for (int i = 0; i < static_cast<int>(waits.size()); ++i)
-            if (waits[i].find(text) != std::string::npos) return i;
-        return -1;
-    }
-
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
@@ -184,8 +177,8 @@ TEST_F(BreadRecipesTest, WithoutNamedProductsAddAndEditWarnAndDeleteWorks) {
     screen.Press(Key::AltA, Key::Esc, Key::AltE, Key::Esc, Key::Del, Key::AltC);
     RunRecipeOfBread3();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Missing Product Database!"), 0);
-    EXPECT_EQ(WaitShowing("Edit a Recipe Line"), -1);
+    EXPECT_GE(screen.KeyWaitShowing("Missing Product Database!"), 0);
+    EXPECT_EQ(screen.KeyWaitShowing("Edit a Recipe Line"), -1);
     EXPECT_EQ(store.Read(Recipe3), fixtures::PluQuantityBytes({{40, 100}}));
 }
 
@@ -195,7 +188,7 @@ TEST_F(BreadRecipesTest, AQuantityOutsideTheColumnIsRefused) {
     screen.Press(Key::AltE, Key::AltO, Key::Space, Key::AltC, Key::AltC);
     RunRecipeOfBread3();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Quantity must be -999.99 to 9999.99!"), 0);
+    EXPECT_GE(screen.KeyWaitShowing("Quantity must be -999.99 to 9999.99!"), 0);
     EXPECT_EQ(store.Read(Recipe3), fixtures::PluQuantityBytes({{12, 1234567}}));
 }
 
@@ -204,7 +197,7 @@ TEST_F(BreadRecipesTest, TheRecipeScreenHasNoMenuBar) {
     screen.Press(Key::F10, Key::AltT, Key::AltC);
     RunRecipeOfBread3();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_EQ(WaitShowing("Bread Types"), -1);
+    EXPECT_EQ(screen.KeyWaitShowing("Bread Types"), -1);
     EXPECT_EQ(MainMenu().PendingCommand, 0);
 }
 
@@ -218,7 +211,7 @@ TEST_F(BreadRecipesTest, BreadPluScreenOpensTheRecipeOfTheSelectedBread) {
     screen.Press(Key::AltX);
     RunBreadPluScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Bread Type PLU Assignments"), 0);
+    EXPECT_GE(screen.KeyWaitShowing("Bread Type PLU Assignments"), 0);
     EXPECT_EQ(store.Read(Recipe3), fixtures::PluQuantityBytes({{40, 100}}));
     EXPECT_EQ(store.Read("BREAD/RECIPE/04.RCP"), "");
     EXPECT_EQ(store.Read("BREAD/Breads.DAT"), breads);

@@ -68,12 +68,6 @@ protected:
         LoadMainMenu();
     }
 
-    bool ShownAtSomeKeyWait(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
@@ -301,7 +295,7 @@ TEST_F(MeatAndCheeseTest, EditingALineOpensTheDropDownOnItsItem) {
     screen.Press(Key::Space, Key::Up, Key::Enter, Key::AltO);
     EditMandC(line, false, result);
     EXPECT_EQ(line, ItemLine("Turkey Breast", 7));
-    EXPECT_TRUE(ShownAtSomeKeyWait("Ham"));
+    EXPECT_TRUE(screen.Showed("Ham"));
 }
 
 TEST_F(MeatAndCheeseTest, NothingAcceptedLeavesTheFileUnwritten) {
@@ -391,7 +385,7 @@ TEST_F(MeatAndCheeseTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt)
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), test::Joined(expected, ""));
     EXPECT_EQ(store.Read("REPORTS/mandc.prn"), test::Joined(expected, "\r\n"));
     EXPECT_EQ(store.Read("mandc.txt"), test::ExportedText(expected));
-    EXPECT_TRUE(ShownAtSomeKeyWait("Meat & Cheese Inventory Items"));
+    EXPECT_TRUE(screen.Showed("Meat & Cheese Inventory Items"));
     bool viewed = false;
     for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
         if (shown.find("** Report Viewer **") == std::string::npos) continue;
@@ -411,7 +405,7 @@ TEST_F(MeatAndCheeseTest, EmptyListHasNoListing) {
     screen.Press(Key::AltR, Key::Up, Key::Enter, Key::AltC);
     RunMandCScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_FALSE(ShownAtSomeKeyWait("Meat & Cheese Inventory Items"));
+    EXPECT_FALSE(screen.Showed("Meat & Cheese Inventory Items"));
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), "old report");
 }
 
@@ -426,7 +420,7 @@ TEST_F(MeatAndCheeseTest, MenuCommandOpensTheScreen) {
     unsetenv("TIPS");
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(store.Read(MandCDat), fixtures::Int16ListBytes({7}));
-    EXPECT_TRUE(ShownAtSomeKeyWait("Meat & Cheese Items"));
+    EXPECT_TRUE(screen.Showed("Meat & Cheese Items"));
 }
 
 } // namespace

@@ -45,13 +45,6 @@ protected:
                                                {1999, "Last Product"}});
     }
 
-    int WaitShowing(const std::string& text) const {
-        const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-        for (int i = 0; i < static_cast<int>(waits.size()); ++i)
-            if (waits[i].find(text) != std::string::npos) return i;
-        return -1;
-    }
-
     std::vector<std::string> ReportLines() const {
         const std::string bytes = store.Read("REPORTS/Report.RP");
         std::vector<std::string> lines;
@@ -165,8 +158,8 @@ TEST_F(PluAssignmentsTest, WithoutNamedProductsAddAndEditWarnAndDeleteWorks) {
     screen.Press(Key::AltA, Key::Esc, Key::AltE, Key::Esc, Key::Del, Key::AltC);
     RunPluScreen(PluKind::Hefty);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Missing Product Database!"), 0);
-    EXPECT_EQ(WaitShowing("Edit Hefty PLUs"), -1);
+    EXPECT_GE(screen.KeyWaitShowing("Missing Product Database!"), 0);
+    EXPECT_EQ(screen.KeyWaitShowing("Edit Hefty PLUs"), -1);
     EXPECT_EQ(store.Read(KindFiles[1]), fixtures::PluQuantityBytes({{60, 100}}));
 }
 
@@ -178,7 +171,7 @@ TEST_F(PluAssignmentsTest, SubSalesPlusNeedNoProductsAndKeepTheirOrderAndTwins) 
     screen.Press(Key::AltA, Key::AltO, Key::Home, Key::Del, Key::AltC);
     RunSubPluScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_EQ(WaitShowing("Missing Product Database!"), -1);
+    EXPECT_EQ(screen.KeyWaitShowing("Missing Product Database!"), -1);
     EXPECT_EQ(store.Read(SubPlusPath), fixtures::Int16ListBytes({2, 2}));
     EXPECT_EQ(PluLinesData().LastSubPlu, 2);
 }

@@ -61,12 +61,6 @@ protected:
                                                  {12, "Breakfast Sandwiches"}});
     }
 
-    bool ShownAtSomeKeyWait(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
@@ -261,7 +255,7 @@ TEST_F(SalesGroupsTest, EmptyListHasNoListing) {
     screen.Press(Key::AltR, Key::Up, Key::Enter, Key::AltC);
     RunSalesGroupsScreen(SalesGroupKind::Catering);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_FALSE(ShownAtSomeKeyWait("Sales Groups Report"));
+    EXPECT_FALSE(screen.Showed("Sales Groups Report"));
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), "old report");
 }
 
@@ -377,8 +371,8 @@ TEST_F(SalesGroupsTest, EditorOpensOnTheLinesGroupWithTheKindsTitle) {
         EditSalesGroup(c.kind, line, false, result);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(line, Named("Breakfast Sandw", 12));
-        EXPECT_TRUE(ShownAtSomeKeyWait(c.title));
-        EXPECT_TRUE(ShownAtSomeKeyWait("Breakfast Sandw"));
+        EXPECT_TRUE(screen.Showed(c.title));
+        EXPECT_TRUE(screen.Showed("Breakfast Sandw"));
     }
     std::string line = SalesGroupLine(3);
     int result = 99;
@@ -409,7 +403,7 @@ TEST_F(SalesGroupsTest, MenuCommandsOpenTheirScreens) {
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(store.Read(MeatFile), fixtures::Int16ListBytes({1}));
     EXPECT_EQ(store.Read(CateringFile), "");
-    EXPECT_TRUE(ShownAtSomeKeyWait("Catering Sales Maintenance"));
+    EXPECT_TRUE(screen.Showed("Catering Sales Maintenance"));
 }
 
 } // namespace
