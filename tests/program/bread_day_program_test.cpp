@@ -2,8 +2,6 @@
 // screen: counts entered in the count screens, posted, and a posting cut
 // short settled by the next start.
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,11 +10,11 @@
 #include "daily/count_posting.h"
 #include "fixtures/fixtures.h"
 #include "platform/dos_files.h"
-#include "platform/process.h"
 #include "pos/bread_day.h"
 #include "shell/startup.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "tables/bread_types.h"
 #include "toolkit/keys.h"
@@ -24,25 +22,15 @@
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
 using fixtures::CountWork;
 
 class BreadDayProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TIPS", "1", 1); // straight into the menu, the Reports group open
         test::TempStore::ResetProgramState();
         clock->now = {2026, 12, 22, 18, 0, 0, 0};
         fixtures::WriteGlobalDat(store.Path(), "6.07");
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
         fixtures::WriteBreadTypes(store.Path(), {{1, "White"}, {4, "Honey Oat"}});
-    }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
     }
     // From a screen: Alt-B opens the Bread menu, Down `down` times, Enter.
     void BreadMenu(int down) {
@@ -55,7 +43,7 @@ protected:
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    test::ProgramStartUp program; // straight into the menu, the Reports group open
 };
 
 TEST_F(BreadDayProgramTest, CountsEnteredInTheScreensArePostedAndStartTheNextDay) {

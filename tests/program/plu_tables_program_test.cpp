@@ -1,29 +1,23 @@
 // The PLU assignment, sub-sales PLU and bread PLU screens in the real program,
 // from start-up to shutdown on the headless screen.
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
 #include "shell/startup.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "toolkit/keys.h"
 
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
-
 class PluTablesProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The program starts with the Reports menu open: Left twice reaches Tables.
-        setenv("TIPS", "1", 1);
         fixtures::WriteGlobalDat(store.Path(), "6.07");
         fixtures::WriteManagerCfg(store.Path(), {{1, "Oakleaf Test Store"}});
         fixtures::WriteProducts(store.Path(), {{1, "Turkey 6in"},
@@ -32,20 +26,13 @@ protected:
                                                {60, "Party Sub 3ft"},
                                                {61, "Party Sub 6ft"}});
         fixtures::WriteBreadTypes(store.Path(), {{1, "White"}, {2, "Wheat"}});
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
     }
 
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    // The program starts with the Reports menu open: Left twice reaches Tables.
+    test::ProgramStartUp program;
 };
 
 TEST_F(PluTablesProgramTest, CateringPlusAddedListedAndExported) {

@@ -3,8 +3,6 @@
 // each screen, its listing printed to the store's printer file.
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,18 +11,16 @@
 
 #include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
 #include "shell/startup.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "tables/listing_report.h"
 #include "toolkit/keys.h"
 
 namespace oak {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The demo store's Manager.CFG.
 const std::vector<std::string> StoreHeader = {"Oakleaf Sandwich Shop #1042", "1200 Harbor Street",
@@ -33,18 +29,9 @@ const std::vector<std::string> StoreHeader = {"Oakleaf Sandwich Shop #1042", "12
 class TableScreensProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TIPS", "1", 1);
         fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
                                                                            std::chrono::month{12},
                                                                            std::chrono::day{22}});
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
     }
 
     // Item number -> name, read from the inventory file's records.
@@ -59,7 +46,7 @@ protected:
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    test::ProgramStartUp program;
 };
 
 std::string GroupLine(const std::string& name, const std::string& number) {

@@ -2,48 +2,33 @@
 // fixed clock, in a temporary store.
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
 #include "runtime/program_names.h"
 #include "shell/config.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "tables/bread_types.h"
-#include "tables/table_maintenance.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
 
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
-
 class WholeProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        unsetenv("TIPS");
-        ResetOwnState();
         screen.Presenter().KeepScreensAtKeyWaits();
         fixtures::WriteGlobalDat(store.Path(), "6.07");
-        // The program finds its resource file beside its own file.
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
     }
-    void TearDown() override {
-        unsetenv("TIPS");
-        ResetOwnState();
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
-    }
+    // Between two runs in one test, as a new start would find them.
     static void ResetOwnState() {
         MainMenu().Reset();
         ScreenMenu().Reset();
@@ -53,7 +38,7 @@ protected:
     test::HeadlessScreen screen;
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    test::ProgramStartUp program{""}; // no TIPS: the tip of the day comes first
 };
 
 TEST_F(WholeProgramTest, TitleTipMenuHelpMemoryBreadTypesAndExit) {
