@@ -8,9 +8,7 @@
 #include "daily/bread_counts.h"
 #include "fixtures/fixtures.h"
 #include "shell/main_menu.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/bread_types.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
@@ -22,11 +20,11 @@ namespace {
 using fixtures::BreadCount;
 using fixtures::CountWork;
 
-class CountScreensTest : public ::testing::Test {
+class CountScreensTest : public test::ProgramScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         clock->now = {2026, 12, 22, 18, 0, 0, 0};
     }
     // Opens the editor on the selected line, types a count and accepts.
@@ -54,10 +52,6 @@ protected:
         }
         screen.Press(Key::AltO);
     }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
 };
 
 TEST_F(CountScreensTest, EachScreenHasItsTitleAndHelpTopicsAndEditor) {

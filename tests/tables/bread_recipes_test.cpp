@@ -8,9 +8,7 @@
 #include "fixtures/fixtures.h"
 #include "runtime/extended_memory.h"
 #include "shell/main_menu.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/bread_types.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
@@ -26,11 +24,11 @@ std::string Name(const std::string& name) {
     return fixtures::Padded(name, ProductNameWidth);
 }
 
-class BreadRecipesTest : public ::testing::Test {
+class BreadRecipesTest : public test::ProgramScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         bool present = false;
         StartExtendedMemory(present);
         fixtures::WriteBreadTypes(store.Path(), {{3, "Italian Herb"}, {4, "Honey Oat"}});
@@ -61,10 +59,6 @@ protected:
         screen.Keys(quantity);
         screen.Press(Key::AltO);
     }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
 };
 
 TEST_F(BreadRecipesTest, PluTwelveAddedTwiceSavesTwoRecordsAndReopensAsOneLine) {

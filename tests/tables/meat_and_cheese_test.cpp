@@ -10,9 +10,7 @@
 #include "fixtures/fixtures.h"
 #include "runtime/settings.h"
 #include "shell/main_menu.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/inventory_items.h"
 #include "tables/listing_report.h"
 #include "toolkit/keys.h"
@@ -61,17 +59,7 @@ const std::vector<fixtures::InvItem> Inventory = {{300, "Napkins (case)", 2450},
                                                   {120, "Provolone", 389},
                                                   {44, "Pepperoni", 529}};
 
-class MeatAndCheeseTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
-    }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
-};
+class MeatAndCheeseTest : public test::ProgramScreenTest {};
 
 TEST_F(MeatAndCheeseTest, InventoryItemsLoadSortedByNumber) {
     struct Case {

@@ -11,9 +11,7 @@
 #include "runtime/extended_memory.h"
 #include "runtime/settings.h"
 #include "shell/main_menu.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/bread_recipes.h"
 #include "tables/sub_plus.h"
 #include "toolkit/keys.h"
@@ -31,11 +29,11 @@ std::string Name(const std::string& name) {
     return fixtures::Padded(name, ProductNameWidth);
 }
 
-class PluAssignmentsTest : public ::testing::Test {
+class PluAssignmentsTest : public test::ProgramScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         bool present = false;
         StartExtendedMemory(present);
         fixtures::WriteProducts(store.Path(), {{1, "Turkey 6in"},
@@ -58,10 +56,6 @@ protected:
     static std::string Centred(const std::string& text) {
         return std::string((80 - text.size()) / 2, ' ') + text;
     }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
 };
 
 TEST_F(PluAssignmentsTest, EachKindKeepsItsOwnFileTitleAndEditor) {

@@ -12,9 +12,7 @@
 #include "runtime/settings.h"
 #include "shell/main_menu.h"
 #include "storage/data_files.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/listing_report.h"
 #include "toolkit/keys.h"
 #include "toolkit/menus.h"
@@ -48,11 +46,11 @@ std::vector<std::string> Rows(const std::string& screen) {
     return rows;
 }
 
-class SalesGroupsTest : public ::testing::Test {
+class SalesGroupsTest : public test::ProgramScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         MenuItemFlag(MainMenu().Items, Command::PrintListing, MenuFlag::Disabled, true, 0);
         fixtures::WriteGroupNames(store.Path(), {{1, "Subs"},
                                                  {2, "Salads"},
@@ -60,10 +58,6 @@ protected:
                                                  {6, "Meat, Extras"},
                                                  {12, "Breakfast Sandwiches"}});
     }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
 };
 
 TEST_F(SalesGroupsTest, GroupNamesComeFromTheTillsPairs) {
