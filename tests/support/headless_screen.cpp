@@ -1,6 +1,7 @@
 #include "support/headless_screen.h"
 
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -116,6 +117,14 @@ int HeadlessScreen::KeyWaitShowing(const std::string& text, int from) const {
     for (int i = from; i < static_cast<int>(waits.size()); ++i)
         if (waits[static_cast<std::size_t>(i)].find(text) != std::string::npos) return i;
     return -1;
+}
+
+std::vector<std::string> RowsOfScreen(const std::string& screen) {
+    std::vector<std::string> rows;
+    std::istringstream in(screen);
+    for (std::string row; std::getline(in, row);)
+        rows.push_back(row);
+    return rows;
 }
 
 bool RunUntilScriptEnds(const std::function<void()>& body) {

@@ -37,6 +37,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,9 @@ public:
 private:
     HeadlessPresenter* presenter_;
 };
+
+// The rows of a screen as ScreenText or a key wait gives it.
+std::vector<std::string> RowsOfScreen(const std::string& screen);
 
 // Runs body and returns true when it ended because the key script ran out.
 bool RunUntilScriptEnds(const std::function<void()>& body);

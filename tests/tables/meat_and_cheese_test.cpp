@@ -1,7 +1,6 @@
 #include "tables/meat_and_cheese.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -329,14 +328,6 @@ std::vector<std::string> ExpectedListing() {
     return ExpectedListingLines(layout, "261222", "09:30:00");
 }
 
-std::vector<std::string> Rows(const std::string& screen) {
-    std::vector<std::string> rows;
-    std::istringstream in(screen);
-    for (std::string row; std::getline(in, row);)
-        rows.push_back(row);
-    return rows;
-}
-
 TEST_F(MeatAndCheeseTest, ListingPutsTwoBlanksBetweenNameAndNumber) {
     ManagerConfig().StoreHeader = {"", "Oakleaf Sandwich Shop #1042", "", ""};
     store.Write(InvFile, fixtures::InvItemBytes(Inventory));
@@ -374,15 +365,7 @@ TEST_F(MeatAndCheeseTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt)
     EXPECT_EQ(store.Read("REPORTS/mandc.prn"), test::Joined(expected, "\r\n"));
     EXPECT_EQ(store.Read("mandc.txt"), test::ExportedText(expected));
     EXPECT_TRUE(screen.Showed("Meat & Cheese Inventory Items"));
-    bool viewed = false;
-    for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
-        if (shown.find("** Report Viewer **") == std::string::npos) continue;
-        const std::vector<std::string> rows = Rows(shown);
-        for (std::size_t n = 0; n < expected.size(); ++n)
-            EXPECT_EQ(rows[n + 1], expected[n]) << n;
-        viewed = true;
-    }
-    EXPECT_TRUE(viewed);
+    EXPECT_TRUE(test::ViewerShowedListing(screen, expected));
 }
 
 TEST_F(MeatAndCheeseTest, EmptyListHasNoListing) {

@@ -13,6 +13,7 @@
 #include "shell/main_menu.h"
 #include "support/program_screen.h"
 #include "tables/bread_recipes.h"
+#include "tables/listing_report.h"
 #include "tables/sub_plus.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
@@ -44,17 +45,7 @@ protected:
     }
 
     std::vector<std::string> ReportLines() const {
-        const std::string bytes = store.Read("REPORTS/Report.RP");
-        std::vector<std::string> lines;
-        for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80) {
-            std::string line = bytes.substr(at, 80);
-            line.erase(line.find_last_not_of(' ') + 1);
-            lines.push_back(line);
-        }
-        return lines;
-    }
-    static std::string Centred(const std::string& text) {
-        return std::string((80 - text.size()) / 2, ' ') + text;
+        return test::TrimmedReportLines(store.Read("REPORTS/Report.RP"));
     }
 };
 
@@ -180,12 +171,12 @@ TEST_F(PluAssignmentsTest, ListingsHoldTheirTitlesHeadingsAndLines) {
     PrintPluAssignments(PluKind::Hefty);
     std::vector<std::string> lines = ReportLines();
     ASSERT_GE(lines.size(), 13u);
-    EXPECT_EQ(lines[3], Centred("Hefty PLUs Report"));
-    EXPECT_EQ(lines[4], Centred(std::string(34, '-')));
-    EXPECT_EQ(lines[9], Centred("Description        #    Qty"));
-    EXPECT_EQ(lines[10], Centred(std::string(31, '-')));
-    EXPECT_EQ(lines[11], Centred(Name("Turkey 12in") + "     2    0.50"));
-    EXPECT_EQ(lines[12], Centred(Name("Party Sub 3ft") + "    60    3.00"));
+    EXPECT_EQ(lines[3], test::CentredText("Hefty PLUs Report"));
+    EXPECT_EQ(lines[4], test::CentredText(std::string(34, '-')));
+    EXPECT_EQ(lines[9], test::CentredText("Description        #    Qty"));
+    EXPECT_EQ(lines[10], test::CentredText(std::string(31, '-')));
+    EXPECT_EQ(lines[11], test::CentredText(Name("Turkey 12in") + "     2    0.50"));
+    EXPECT_EQ(lines[12], test::CentredText(Name("Party Sub 3ft") + "    60    3.00"));
     EXPECT_EQ(PluListing(PluKind::Unit).OutputTitle, "Unit PLU Assignments");
 
     TableLines subs;
@@ -194,12 +185,12 @@ TEST_F(PluAssignmentsTest, ListingsHoldTheirTitlesHeadingsAndLines) {
     PrintSubPlus(subs);
     lines = ReportLines();
     ASSERT_GE(lines.size(), 13u);
-    EXPECT_EQ(lines[3], Centred("Sub Sales PLUs Report"));
-    EXPECT_EQ(lines[4], Centred(std::string(25, '-')));
-    EXPECT_EQ(lines[9], Centred("Description         #"));
-    EXPECT_EQ(lines[10], Centred(std::string(24, '-')));
-    EXPECT_EQ(lines[11], Centred(Name("Party Sub 6ft") + "    61"));
-    EXPECT_EQ(lines[12], Centred(Name("Turkey 6in") + "     1"));
+    EXPECT_EQ(lines[3], test::CentredText("Sub Sales PLUs Report"));
+    EXPECT_EQ(lines[4], test::CentredText(std::string(25, '-')));
+    EXPECT_EQ(lines[9], test::CentredText("Description         #"));
+    EXPECT_EQ(lines[10], test::CentredText(std::string(24, '-')));
+    EXPECT_EQ(lines[11], test::CentredText(Name("Party Sub 6ft") + "    61"));
+    EXPECT_EQ(lines[12], test::CentredText(Name("Turkey 6in") + "     1"));
     EXPECT_EQ(SubPluListing().OutputTitle, "SUB Sales PLU Report");
 }
 

@@ -1,7 +1,6 @@
 #include "tables/sales_groups.h"
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,14 +35,6 @@ std::vector<std::string> Lines(const TableLines& table) {
     for (int n = 1; n <= table.Count; ++n)
         lines.push_back(table.Line(n));
     return lines;
-}
-
-std::vector<std::string> Rows(const std::string& screen) {
-    std::vector<std::string> rows;
-    std::istringstream in(screen);
-    for (std::string row; std::getline(in, row);)
-        rows.push_back(row);
-    return rows;
 }
 
 class SalesGroupsTest : public test::ProgramScreenTest {
@@ -231,15 +222,7 @@ TEST_F(SalesGroupsTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt) {
         dialogShown = true;
     }
     EXPECT_TRUE(dialogShown);
-    bool viewed = false;
-    for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
-        if (shown.find("** Report Viewer **") == std::string::npos) continue;
-        const std::vector<std::string> rows = Rows(shown);
-        for (std::size_t n = 0; n < expected.size(); ++n)
-            EXPECT_EQ(rows[n + 1], expected[n]) << n;
-        viewed = true;
-    }
-    EXPECT_TRUE(viewed);
+    EXPECT_TRUE(test::ViewerShowedListing(screen, expected));
     // Nothing was changed, so the list file is as it was.
     EXPECT_EQ(store.Read(MeatFile), fixtures::Int16ListBytes({6, 0, 45}));
 }
