@@ -13,6 +13,7 @@
 
 #include "storage/dates.h"
 #include "support/headless_screen.h"
+#include "toolkit/keys.h"
 
 namespace oak::test {
 
@@ -58,6 +59,23 @@ inline std::vector<std::string> ExpectedListingLines(const ListingLayout& layout
         out.push_back(CentredLine(line));
     out.push_back(blank);
     return out;
+}
+
+// The keys that take a table screen's listing through the output dialog:
+// Alt-R opens the Reports menu, whose last item is Table Listing; Print, To
+// File as exportName, View and back, Close; then Alt-C leaves the screen.
+inline void PressListingPrintedExportedAndViewed(HeadlessScreen& screen,
+                                                 const std::string& exportName) {
+    screen.Press(Key::AltR, Key::Up, Key::Enter);
+    screen.Keys("p");
+    screen.Keys("f");
+    screen.Press(Key::CtrlHome);
+    screen.Keys(exportName);
+    screen.Press(Key::AltO);
+    screen.Keys("v");
+    screen.Press(Key::Esc);
+    screen.Keys("c");
+    screen.Press(Key::AltC);
 }
 
 // Checks the screen of every key wait that shows the report viewer: its rows

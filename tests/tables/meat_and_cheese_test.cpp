@@ -345,17 +345,7 @@ TEST_F(MeatAndCheeseTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt)
     MenuItemFlag(MainMenu().Items, Command::PrintListing, MenuFlag::Disabled, true, 0);
     store.Write(InvFile, fixtures::InvItemBytes(Inventory));
     fixtures::WriteMandC(store.Path(), {300, 7, 12});
-    // Alt-R opens the Reports menu; Table Listing is its last item.
-    screen.Press(Key::AltR, Key::Up, Key::Enter);
-    screen.Keys("p");
-    screen.Keys("f");
-    screen.Press(Key::CtrlHome);
-    screen.Keys("mandc.txt");
-    screen.Press(Key::AltO);
-    screen.Keys("v");
-    screen.Press(Key::Esc);
-    screen.Keys("c");
-    screen.Press(Key::AltC);
+    test::PressListingPrintedExportedAndViewed(screen, "mandc.txt");
     RunMandCScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(WindowCount(), 0);

@@ -194,17 +194,7 @@ TEST_F(SalesGroupsTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt) {
     ManagerConfig().StoreHeader = {"Oakleaf Sandwich Shop #1042", "", "Portland, OR   ", ""};
     ManagerConfig().PrinterDevice = "REPORTS\\groups.prn";
     store.Write(MeatFile, fixtures::Int16ListBytes({6, 0, 45}));
-    // Alt-R opens the Reports menu; Table Listing is its last item.
-    screen.Press(Key::AltR, Key::Up, Key::Enter);
-    screen.Keys("p");
-    screen.Keys("f");
-    screen.Press(Key::CtrlHome);
-    screen.Keys("groups.txt");
-    screen.Press(Key::AltO);
-    screen.Keys("v");
-    screen.Press(Key::Esc);
-    screen.Keys("c");
-    screen.Press(Key::AltC);
+    test::PressListingPrintedExportedAndViewed(screen, "groups.txt");
     RunSalesGroupsScreen(SalesGroupKind::Meat);
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(WindowCount(), 0);
