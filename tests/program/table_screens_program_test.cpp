@@ -3,7 +3,6 @@
 // each screen, its listing printed to the store's printer file.
 
 #include <chrono>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,8 @@
 
 #include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
+#include "program/demo_store_listings.h"
 #include "shell/startup.h"
-#include "storage/data_files.h"
 #include "support/headless_screen.h"
 #include "support/program_start.h"
 #include "support/temp_store.h"
@@ -22,25 +21,12 @@
 namespace oak {
 namespace {
 
-// The demo store's Manager.CFG.
-const std::vector<std::string> StoreHeader = {"Oakleaf Sandwich Shop #1042", "1200 Harbor Street",
-                                              "Portland, OR 97201", "(503) 555-0142"};
-
 class TableScreensProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
                                                                            std::chrono::month{12},
                                                                            std::chrono::day{22}});
-    }
-
-    // Item number -> name, read from the inventory file's records.
-    std::map<int, std::string> InventoryNames() const {
-        std::map<int, std::string> names;
-        const std::string bytes = store.Read("INV/InvItems.DAT");
-        for (std::size_t at = 0; at + 52 <= bytes.size(); at += 52)
-            names.emplace(GetInt16(bytes, at), bytes.substr(at + 2, 16));
-        return names;
     }
 
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
@@ -73,7 +59,7 @@ TEST_F(TableScreensProgramTest, MeatGroupAddedAndListedThenCateringGroupsShown) 
     EXPECT_TRUE(screen.Showed(GroupLine("Catering", " 5")));
 
     test::ListingLayout layout;
-    layout.storeHeader = StoreHeader;
+    layout.storeHeader = test::DemoStoreHeader;
     layout.title = "Meat Sales Groups Report";
     layout.titleUnderline = std::string(34, '-');
     layout.heading = "Group Name       #";
@@ -100,19 +86,13 @@ TEST_F(TableScreensProgramTest, MeatAndCheeseItemAddedAndListed) {
     EXPECT_TRUE(screen.Showed("Meat & Cheese Inventory Items"));
 
     test::ListingLayout layout;
-    layout.storeHeader = StoreHeader;
+    layout.storeHeader = test::DemoStoreHeader;
     layout.title = "Meat and Cheese Inventory Items";
     layout.titleUnderline = std::string(37, '-');
     layout.heading = "Description         #";
     layout.headingUnderline = std::string(25, '-');
-    const std::map<int, std::string> names = InventoryNames();
-    const std::string listed = store.Read("DATA/MandC.DAT");
-    for (std::size_t at = 0; at + 2 <= listed.size(); at += 2) {
-        const int number = GetInt16(listed, at);
-        const std::string digits = std::to_string(number);
-        layout.lines.push_back(names.at(number) + "  " + std::string(5 - digits.size(), ' ') +
-                               digits);
-    }
+    layout.lines =
+        test::MandCListingLines(store.Read("INV/InvItems.DAT"), store.Read("DATA/MandC.DAT"));
     ASSERT_EQ(layout.lines.size(), 14u);
     const auto expected = test::ExpectedListingLines(layout, "261222", "09:30:00");
     EXPECT_EQ(store.Read("PRINTER.OUT"), test::Joined(expected, "\r\n"));

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,7 @@
 
 #include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
-#include "storage/data_files.h"
+#include "program/demo_store_listings.h"
 #include "support/program_tmux.h"
 #include "tables/listing_report.h"
 
@@ -19,9 +18,6 @@ namespace oak {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::vector<std::string> StoreHeader = {"Oakleaf Sandwich Shop #1042", "1200 Harbor Street",
-                                              "Portland, OR 97201", "(503) 555-0142"};
 
 std::vector<std::string> SplitPrinted(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -89,7 +85,7 @@ TEST_F(TmuxTableScreensTest, MeatGroupAndMeatAndCheeseItemAddedAndBothListingsPr
     ASSERT_TRUE(SendUntilShown("M-r Up Enter", "Sales Groups Report")) << Pane();
     tmux->Press("p");
     test::ListingLayout groups;
-    groups.storeHeader = StoreHeader;
+    groups.storeHeader = test::DemoStoreHeader;
     groups.title = "Meat Sales Groups Report";
     groups.titleUnderline = std::string(34, '-');
     groups.heading = "Group Name       #";
@@ -111,21 +107,13 @@ TEST_F(TmuxTableScreensTest, MeatGroupAndMeatAndCheeseItemAddedAndBothListingsPr
     fs::remove(store.Path() / "PRINTER.OUT");
     tmux->Press("p");
     test::ListingLayout items;
-    items.storeHeader = StoreHeader;
+    items.storeHeader = test::DemoStoreHeader;
     items.title = "Meat and Cheese Inventory Items";
     items.titleUnderline = std::string(37, '-');
     items.heading = "Description         #";
     items.headingUnderline = std::string(25, '-');
-    std::map<int, std::string> names;
-    const std::string inventory = store.Read("INV/InvItems.DAT");
-    for (std::size_t at = 0; at + 52 <= inventory.size(); at += 52)
-        names.emplace(GetInt16(inventory, at), inventory.substr(at + 2, 16));
     const std::string listed = mandcBefore + fixtures::Int16ListBytes({101});
-    for (std::size_t at = 0; at + 2 <= listed.size(); at += 2) {
-        const std::string digits = std::to_string(GetInt16(listed, at));
-        items.lines.push_back(names.at(GetInt16(listed, at)) + "  " +
-                              std::string(5 - digits.size(), ' ') + digits);
-    }
+    items.lines = test::MandCListingLines(store.Read("INV/InvItems.DAT"), listed);
     const auto expectedItems = test::ExpectedListingLines(items, "261222", "09:30:00");
     ExpectListing(PrintedListing(expectedItems.size()), expectedItems);
     ASSERT_TRUE(SendUntilGone("c", "Meat & Cheese Inventory Items")) << Pane();
