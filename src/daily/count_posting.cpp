@@ -202,19 +202,6 @@ std::string DateOfFields(const std::vector<DialogField>& fields) {
            ZeroFilled(FieldNumber(fields, DayFieldId), 2);
 }
 
-// Posting reads the bread types from the file into the program-wide table; a
-// screen open below keeps its own unsaved names.
-class KeptBreadTypes {
-public:
-    KeptBreadTypes() : kept_(BreadTypes()) {}
-    ~KeptBreadTypes() { BreadTypes() = kept_; }
-    KeptBreadTypes(const KeptBreadTypes&) = delete;
-    KeptBreadTypes& operator=(const KeptBreadTypes&) = delete;
-
-private:
-    TableLines kept_;
-};
-
 } // namespace
 
 void ReadCountWork(int kind) {

@@ -4,10 +4,7 @@
 #include "tables/meat_and_cheese.h"
 #include "tables/plu_assignments.h"
 #include "tables/plu_lines.h"
-#include "tables/products.h"
 #include "tables/sub_plus.h"
-#include "toolkit/message_boxes.h"
-#include "toolkit/screen.h"
 
 namespace oak {
 
@@ -21,13 +18,7 @@ bool BuildSalesGroupsListing(SalesGroupKind kind) {
 }
 
 bool BuildPluListing(int kind) {
-    ShowBusy("Loading PLU Assignments...");
-    LoadProducts(false);
-    BuildProductNames();
-    PluQuantities quantities{};
-    LoadPluQuantities(kind, quantities, false);
-    FormatPluLines(quantities);
-    CloseWindow();
+    LoadPluAssignments(kind);
     if (PluLines().Count == 0) return false;
     PrintPluAssignments(kind);
     return true;
@@ -35,11 +26,7 @@ bool BuildPluListing(int kind) {
 
 bool BuildSubPluListing() {
     TableLines lines;
-    ShowBusy("Loading PLU Assignments...");
-    LoadProducts(false);
-    BuildProductNames();
-    LoadSubPlus(SubPluMode::Display, lines, false);
-    CloseWindow();
+    LoadSubPluAssignments(lines);
     if (lines.Count == 0) return false;
     PrintSubPlus(lines);
     return true;

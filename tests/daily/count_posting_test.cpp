@@ -362,12 +362,6 @@ protected:
             screen.Press(Key::Tab);
         }
     }
-    bool Shown(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
 };
 
@@ -377,8 +371,8 @@ TEST_F(PostCountsDialogTest, StartsWithTodayAndPostsIt) {
     screen.Press(Key::AltP, Key::Space); // post, then close the notice
     PostCounts();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Month: [12]  Day: [22]  Year: [26]"));
-    EXPECT_TRUE(Shown("Posting procedure complete."));
+    EXPECT_TRUE(screen.Showed("Month: [12]  Day: [22]  Year: [26]"));
+    EXPECT_TRUE(screen.Showed("Posting procedure complete."));
     EXPECT_EQ(BreadFiles(), AfterPosting(before, "261222"));
     EXPECT_EQ(WindowCount(), 0);
 }
@@ -406,7 +400,7 @@ TEST_F(PostCountsDialogTest, LeftFieldsAreKeptWithinTheCalendar) {
         screen.Press(Key::AltP, Key::Space);
         PostCounts();
         EXPECT_EQ(screen.KeysLeft(), 0u);
-        EXPECT_TRUE(Shown(c.shown));
+        EXPECT_TRUE(screen.Showed(c.shown));
         EXPECT_EQ(store.Read("BREAD/" + c.file), PostedDay());
         EXPECT_FALSE(store.Exists("BREAD/End.~MP"));
     }
@@ -432,8 +426,8 @@ TEST_F(PostCountsDialogTest, RefusedPostingsWarnCloseTheDialogAndChangeNothing) 
         PostCounts();
         EXPECT_EQ(screen.KeysLeft(), 0u);
         for (const std::string& line : c.warning)
-            EXPECT_TRUE(Shown(line)) << line;
-        EXPECT_FALSE(Shown("Posting procedure complete."));
+            EXPECT_TRUE(screen.Showed(line)) << line;
+        EXPECT_FALSE(screen.Showed("Posting procedure complete."));
         EXPECT_EQ(BreadFiles(), before);
         EXPECT_EQ(WindowCount(), 0);
     }

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,18 +11,16 @@
 
 #include "fixtures/demo_store.h"
 #include "platform/presenter.h"
-#include "platform/process.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "toolkit/keys.h"
 #include "toolkit/standard_dialogs.h"
 
 namespace oak {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string Now = "2026-12-22 09:30"; // the test clock's reading
 
@@ -43,19 +40,14 @@ protected:
 
     // The program run from start-up to shutdown on the headless screen with keys.
     void RunMenu(const std::function<void(test::HeadlessScreen&)>& keys) {
-        setenv("TIPS", "1", 1);
-        const std::string resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
         {
+            const test::ProgramStartUp program;
             test::HeadlessScreen screen;
             test::ScopedTestClock clock;
             keys(screen);
             EXPECT_EQ(RunProgram(), 0);
             EXPECT_EQ(screen.KeysLeft(), 0u);
         }
-        unsetenv("TIPS");
-        fs::remove(resourceCopy);
         // The command line runs as a program of its own.
         test::TempStore::ResetProgramState();
     }

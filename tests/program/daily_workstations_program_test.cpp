@@ -6,7 +6,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,13 @@
 #include "daily/cash_posting.h"
 #include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
-#include "shell/startup.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "support/workstation.h"
 #include "toolkit/keys.h"
 
 namespace oak {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* DepositFile = "DATA/Deposit.~MP";
 constexpr const char* TodaysJournal = "REPORTS/261222.JOU";
@@ -36,24 +32,15 @@ constexpr const char* Clash = "Changed or posted on another workstation:";
 class DailyWorkstationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TIPS", "1", 1);
         fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
                                                                            std::chrono::month{12},
                                                                            std::chrono::day{22}});
         store.Write("BREAD/Breads.DAT", fixtures::BreadTypesBytes({{1, "White"}, {2, "Wheat"}}));
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
     }
 
     test::TempStore store;
     test::ScopedTestClock clock; // 22 December 2026, the demo store's today
-    std::string resourceCopy;
+    test::ProgramStartUp program;
 };
 
 std::string Deposit(std::int32_t cents) {

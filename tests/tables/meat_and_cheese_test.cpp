@@ -1,7 +1,6 @@
 #include "tables/meat_and_cheese.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,7 @@
 #include "fixtures/fixtures.h"
 #include "runtime/settings.h"
 #include "shell/main_menu.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/inventory_items.h"
 #include "tables/listing_report.h"
 #include "toolkit/keys.h"
@@ -61,23 +58,7 @@ const std::vector<fixtures::InvItem> Inventory = {{300, "Napkins (case)", 2450},
                                                   {120, "Provolone", 389},
                                                   {44, "Pepperoni", 529}};
 
-class MeatAndCheeseTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
-    }
-
-    bool ShownAtSomeKeyWait(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
-};
+class MeatAndCheeseTest : public test::ProgramScreenTest {};
 
 TEST_F(MeatAndCheeseTest, InventoryItemsLoadSortedByNumber) {
     struct Case {
@@ -301,7 +282,7 @@ TEST_F(MeatAndCheeseTest, EditingALineOpensTheDropDownOnItsItem) {
     screen.Press(Key::Space, Key::Up, Key::Enter, Key::AltO);
     EditMandC(line, false, result);
     EXPECT_EQ(line, ItemLine("Turkey Breast", 7));
-    EXPECT_TRUE(ShownAtSomeKeyWait("Ham"));
+    EXPECT_TRUE(screen.Showed("Ham"));
 }
 
 TEST_F(MeatAndCheeseTest, NothingAcceptedLeavesTheFileUnwritten) {
@@ -347,14 +328,6 @@ std::vector<std::string> ExpectedListing() {
     return ExpectedListingLines(layout, "261222", "09:30:00");
 }
 
-std::vector<std::string> Rows(const std::string& screen) {
-    std::vector<std::string> rows;
-    std::istringstream in(screen);
-    for (std::string row; std::getline(in, row);)
-        rows.push_back(row);
-    return rows;
-}
-
 TEST_F(MeatAndCheeseTest, ListingPutsTwoBlanksBetweenNameAndNumber) {
     ManagerConfig().StoreHeader = {"", "Oakleaf Sandwich Shop #1042", "", ""};
     store.Write(InvFile, fixtures::InvItemBytes(Inventory));
@@ -372,17 +345,7 @@ TEST_F(MeatAndCheeseTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt)
     MenuItemFlag(MainMenu().Items, Command::PrintListing, MenuFlag::Disabled, true, 0);
     store.Write(InvFile, fixtures::InvItemBytes(Inventory));
     fixtures::WriteMandC(store.Path(), {300, 7, 12});
-    // Alt-R opens the Reports menu; Table Listing is its last item.
-    screen.Press(Key::AltR, Key::Up, Key::Enter);
-    screen.Keys("p");
-    screen.Keys("f");
-    screen.Press(Key::CtrlHome);
-    screen.Keys("mandc.txt");
-    screen.Press(Key::AltO);
-    screen.Keys("v");
-    screen.Press(Key::Esc);
-    screen.Keys("c");
-    screen.Press(Key::AltC);
+    test::PressListingPrintedExportedAndViewed(screen, "mandc.txt");
     RunMandCScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(WindowCount(), 0);
@@ -391,16 +354,8 @@ TEST_F(MeatAndCheeseTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt)
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), test::Joined(expected, ""));
     EXPECT_EQ(store.Read("REPORTS/mandc.prn"), test::Joined(expected, "\r\n"));
     EXPECT_EQ(store.Read("mandc.txt"), test::ExportedText(expected));
-    EXPECT_TRUE(ShownAtSomeKeyWait("Meat & Cheese Inventory Items"));
-    bool viewed = false;
-    for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
-        if (shown.find("** Report Viewer **") == std::string::npos) continue;
-        const std::vector<std::string> rows = Rows(shown);
-        for (std::size_t n = 0; n < expected.size(); ++n)
-            EXPECT_EQ(rows[n + 1], expected[n]) << n;
-        viewed = true;
-    }
-    EXPECT_TRUE(viewed);
+    EXPECT_TRUE(screen.Showed("Meat & Cheese Inventory Items"));
+    EXPECT_TRUE(test::ViewerShowedListing(screen, expected));
 }
 
 TEST_F(MeatAndCheeseTest, EmptyListHasNoListing) {
@@ -411,7 +366,7 @@ TEST_F(MeatAndCheeseTest, EmptyListHasNoListing) {
     screen.Press(Key::AltR, Key::Up, Key::Enter, Key::AltC);
     RunMandCScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_FALSE(ShownAtSomeKeyWait("Meat & Cheese Inventory Items"));
+    EXPECT_FALSE(screen.Showed("Meat & Cheese Inventory Items"));
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), "old report");
 }
 
@@ -426,7 +381,7 @@ TEST_F(MeatAndCheeseTest, MenuCommandOpensTheScreen) {
     unsetenv("TIPS");
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(store.Read(MandCDat), fixtures::Int16ListBytes({7}));
-    EXPECT_TRUE(ShownAtSomeKeyWait("Meat & Cheese Items"));
+    EXPECT_TRUE(screen.Showed("Meat & Cheese Items"));
 }
 
 } // namespace

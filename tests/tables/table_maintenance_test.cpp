@@ -19,6 +19,7 @@
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "support/test_resources.h"
+#include "tables/listing_report.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
 #include "toolkit/resource_file.h"
@@ -898,17 +899,7 @@ protected:
     void TearDown() override { ReportWriter().Reset(); }
 
     std::vector<std::string> ReportLines() const {
-        const std::string bytes = store.Read("REPORTS/Report.RP");
-        std::vector<std::string> lines;
-        for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80) {
-            std::string line = bytes.substr(at, 80);
-            line.erase(line.find_last_not_of(' ') + 1);
-            lines.push_back(line);
-        }
-        return lines;
-    }
-    static std::string Centred(const std::string& text) {
-        return std::string((80 - text.size()) / 2, ' ') + text;
+        return test::TrimmedReportLines(store.Read("REPORTS/Report.RP"));
     }
 
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
@@ -930,17 +921,17 @@ TEST_F(TableListingTest, HeadingColumnsAndLinesCentredInTableOrder) {
     const std::vector<std::string> lines = ReportLines();
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[0], "");
-    EXPECT_EQ(lines[2], Centred("Oak Store 12"));
-    EXPECT_EQ(lines[3], Centred("Main Street"));
-    EXPECT_EQ(lines[6], Centred("Meat Sales Groups"));
-    EXPECT_EQ(lines[7], Centred(std::string(34, '-')));
+    EXPECT_EQ(lines[2], test::CentredText("Oak Store 12"));
+    EXPECT_EQ(lines[3], test::CentredText("Main Street"));
+    EXPECT_EQ(lines[6], test::CentredText("Meat Sales Groups"));
+    EXPECT_EQ(lines[7], test::CentredText(std::string(34, '-')));
     EXPECT_NE(lines[9].find("Report Printed on: "), std::string::npos);
     EXPECT_EQ(lines[10], "");
-    EXPECT_EQ(lines[12], Centred("No.  Name"));
-    EXPECT_EQ(lines[13], Centred("---  ----"));
-    EXPECT_EQ(lines[14], Centred("  1  Turkey"));
-    EXPECT_EQ(lines[15], Centred("  2  Ham"));
-    EXPECT_EQ(lines[17], Centred("Total 2"));
+    EXPECT_EQ(lines[12], test::CentredText("No.  Name"));
+    EXPECT_EQ(lines[13], test::CentredText("---  ----"));
+    EXPECT_EQ(lines[14], test::CentredText("  1  Turkey"));
+    EXPECT_EQ(lines[15], test::CentredText("  2  Ham"));
+    EXPECT_EQ(lines[17], test::CentredText("Total 2"));
 }
 
 // A listing with its own title underline, a line that rearranges the table's columns,
@@ -964,12 +955,12 @@ TEST_F(TableListingTest, OwnUnderlineRearrangedLinesAndOutputTitle) {
     EXPECT_NE(screen.Find("Meat & Cheese Inventory Items").first, 0);
     const std::vector<std::string> lines = ReportLines();
     ASSERT_EQ(lines.size(), 14u);
-    EXPECT_EQ(lines[3], Centred("Meat and Cheese Inventory Items"));
-    EXPECT_EQ(lines[4], Centred(std::string(37, '-')));
-    EXPECT_EQ(lines[9], Centred("Description         #"));
-    EXPECT_EQ(lines[10], Centred(std::string(25, '-')));
-    EXPECT_EQ(lines[11], Centred("Ham                  12"));
-    EXPECT_EQ(lines[12], Centred("Swiss               300"));
+    EXPECT_EQ(lines[3], test::CentredText("Meat and Cheese Inventory Items"));
+    EXPECT_EQ(lines[4], test::CentredText(std::string(37, '-')));
+    EXPECT_EQ(lines[9], test::CentredText("Description         #"));
+    EXPECT_EQ(lines[10], test::CentredText(std::string(25, '-')));
+    EXPECT_EQ(lines[11], test::CentredText("Ham                  12"));
+    EXPECT_EQ(lines[12], test::CentredText("Swiss               300"));
     while (WindowCount() > 0)
         CloseWindow();
 
