@@ -132,7 +132,7 @@ TEST_F(CountScreensTest, CountsInABreadFolderThatCannotBeWrittenAreStillShown) {
         RunCountsScreen(CountKind::Ending);
     }
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown(CountLine("Wheat", 2, 75)));
+    EXPECT_TRUE(screen.Showed(CountLine("Wheat", 2, 75)));
     EXPECT_EQ(store.Read("BREAD/End.~MP"), before);
     EXPECT_FALSE(store.Exists("BREAD/CntPost.JNL"));
 }
