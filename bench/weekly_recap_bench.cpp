@@ -1,15 +1,15 @@
-// The weekly recap report against one plain read of its week's journals: a week of seven
-// 20,000-record journals. Prints both times and their ratio (the report should take at
-// most 1.5 times the read).
+// The weekly recap report against one plain read of its input files: a week of seven
+// 20,000-record journals with their time cards, posted counts and inventory counts, and
+// the tables the report reads. Prints both times and their ratio (the report should take
+// at most 1.5 times the read).
 
 #include <chrono>
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "fixtures/fixtures.h"
-#include "pos/sales_journals.h"
 #include "reports/weekly_recap_report.h"
-#include "storage/dates.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 
@@ -59,29 +59,32 @@ void WriteWeek(const oak::test::TempStore& store) {
     }
 }
 
-// One pass over the week's journals as any reader makes it.
-std::int64_t ReadWeekJournals() {
-    std::int64_t sum = 0;
-    for (const char* date : WeekDates) {
-        oak::OpenJournal(std::string(date) + ".JOU");
-        for (std::string chunk = oak::ReadJournalChunk(); !chunk.empty();
-             chunk = oak::ReadJournalChunk())
-            for (std::size_t i = 0; i < oak::JournalRecordCount(chunk); ++i)
-                sum += oak::DecodeJournalRecord(chunk, i).Amount;
-        oak::CloseJournal();
+// Every file the report reads: the week's day files and the tables.
+std::vector<std::filesystem::path> WeekInputs(const std::filesystem::path& root) {
+    std::vector<std::filesystem::path> inputs;
+    for (const auto& [folder, extensions] :
+         std::vector<std::pair<const char*, std::vector<std::string>>>{
+             {"DATA", {".DAT"}},
+             {"BREAD/RECIPE", {".RCP"}},
+             {"BREAD", {".BRD"}},
+             {"INV", {".DAT", ".CNT", ".PRC"}},
+             {"REPORTS", {".JOU", ".TIM"}}}) {
+        for (auto& file : oak::bench::FilesIn(root / folder, extensions))
+            inputs.push_back(std::move(file));
     }
-    return sum;
+    return inputs;
 }
 
 void BM_WeeklyRecapAgainstOneRead(benchmark::State& state) {
     oak::test::TempStore store;
     oak::test::HeadlessScreen screen;
     WriteWeek(store);
+    const auto inputs = WeekInputs(store.Path());
     using Clock = std::chrono::steady_clock;
     Clock::duration read{}, report{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(ReadWeekJournals());
+        benchmark::DoNotOptimize(oak::bench::ReadFilesOnce(inputs));
         const auto middle = Clock::now();
         oak::WeeklyRecapReport(240114);
         const auto end = Clock::now();

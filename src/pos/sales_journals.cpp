@@ -1,5 +1,8 @@
 #include "pos/sales_journals.h"
 
+#include <algorithm>
+#include <array>
+
 #include "runtime/directory_names.h"
 #include "runtime/program_state.h"
 #include "storage/chunked_file.h"
@@ -90,17 +93,33 @@ AppendJournalRecords(const std::string& name, std::string_view records,
 }
 
 void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name) {
-    TicketSign sign;
-    ForEachJournalRecord(name, [&](const JournalRecord& r) {
-        const int c = ItemPlu(r);
-        sign.FollowCode(c, r);
-        if (c <= JournalCode::ItemLast && static_cast<std::size_t>(c) < sold.size())
-            sold[static_cast<std::size_t>(c)] += sign.Value();
-    });
+    if (!OpenedJournal(name)) return;
+    // The units of PLU 0 to 999, and one slot more where every other record adds its
+    // sign: the loop then has no branch on the kind of record, which a till's mix of
+    // records makes unpredictable.
+    constexpr std::size_t Plus = JournalCode::ItemLast + 1;
+    std::array<std::int32_t, Plus + 1> units{};
+    int sign = 0;
+    for (std::string_view chunk = NextJournalChunk(); !chunk.empty(); chunk = NextJournalChunk()) {
+        const char* const end = chunk.data() + JournalRecordCount(chunk) * JournalRecordSize;
+        for (const char* at = chunk.data(); at != end; at += JournalRecordSize) {
+            const int code = LoadInt16(at + JournalOffset::Code);
+            const int c = code < 0 ? -code : code;
+            units[c <= JournalCode::ItemLast ? static_cast<std::size_t>(c) : Plus] += sign;
+            const bool reversed =
+                c == JournalCode::TicketStatus && (at[JournalOffset::Attr] & 1) != 0;
+            sign = c == JournalCode::TicketStart ? 1 : reversed ? -1 : sign;
+        }
+    }
+    CloseJournal();
+    for (std::size_t p = 0; p < std::min(sold.size(), Plus); ++p)
+        sold[p] += units[p];
 }
 
 void AddRangePluSales(std::vector<std::int32_t>& sold, std::int32_t first, std::int32_t last) {
-    ForEachDateNumber(first, last,
+    // One search of REPORTS instead of a lookup for every day of the range.
+    const DatedFileList journals(ReportsDir, ".JOU");
+    ForEachListedDate(journals, first, last,
                       [&sold](std::int32_t d) { AddJournalPluSales(sold, JournalName(d)); });
 }
 

@@ -1,6 +1,9 @@
 #include "storage/dated_files.h"
 
+#include <algorithm>
+
 #include "runtime/directory_names.h"
+#include "storage/data_files.h"
 #include "storage/dates.h"
 
 namespace oak {
@@ -34,6 +37,40 @@ void ForEachDateNumber(std::int32_t first, std::int32_t last,
         if (DateNotAfter(next, DateNumberText(d))) return;
         d = next;
     }
+}
+
+namespace {
+
+std::string Capitals(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+constexpr std::size_t DateLength = 6;
+
+} // namespace
+
+DatedFileList::DatedFileList(const std::string& folder, const std::string& extension) {
+    for (const std::string& name : FindFileNames(folder + std::string(DateLength, '?') + extension))
+        dates_.push_back(Capitals(name.substr(0, DateLength)));
+    std::sort(dates_.begin(), dates_.end());
+}
+
+bool DatedFileList::Has(const std::string& date6) const {
+    return date6.size() == DateLength &&
+           std::binary_search(dates_.begin(), dates_.end(), Capitals(date6));
+}
+
+bool DatedFileList::Has(std::int32_t dateNumber) const {
+    return Has(DateNumberText(dateNumber));
+}
+
+void ForEachListedDate(const DatedFileList& list, std::int32_t first, std::int32_t last,
+                       const std::function<void(std::int32_t)>& visit) {
+    ForEachDateNumber(first, last, [&](std::int32_t d) {
+        if (list.Has(d)) visit(d);
+    });
 }
 
 } // namespace oak

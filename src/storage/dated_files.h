@@ -26,4 +26,21 @@ std::int32_t NextDateNumber(std::int32_t d);
 void ForEachDateNumber(std::int32_t first, std::int32_t last,
                        const std::function<void(std::int32_t)>& visit);
 
+// The six-character names of the files in folder ("REPORTS\\") named by a date and
+// extension (".JOU"), such as 240105.JOU, from one search of the folder; the search
+// matches names as the file layer does, whatever their case.
+class DatedFileList {
+public:
+    DatedFileList(const std::string& folder, const std::string& extension);
+    bool Has(const std::string& date6) const;
+    bool Has(std::int32_t dateNumber) const;
+
+private:
+    std::vector<std::string> dates_; // in capitals, sorted
+};
+
+// ForEachDateNumber, visiting only the dates that list holds.
+void ForEachListedDate(const DatedFileList& list, std::int32_t first, std::int32_t last,
+                       const std::function<void(std::int32_t)>& visit);
+
 } // namespace oak
