@@ -12,17 +12,6 @@
 
 namespace oak {
 
-JournalKind KindOf(const JournalRecord& record) {
-    const int code = record.Code;
-    if (code == JournalCode::TicketStart) return JournalKind::TicketStart;
-    if (code == JournalCode::TicketStatus) return JournalKind::TicketStatus;
-    if (code >= JournalCode::ItemFirst && code <= JournalCode::ItemLast)
-        return JournalKind::ItemSale;
-    if (code >= JournalCode::TaxFirst && code <= JournalCode::TaxLast) return JournalKind::SalesTax;
-    if (code == JournalCode::PostedCash) return JournalKind::PostedCash;
-    return JournalKind::Other;
-}
-
 void TicketSign::FollowCode(int code, const JournalRecord& record) {
     if (code == JournalCode::TicketStart)
         sign_ = 1;

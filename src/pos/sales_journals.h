@@ -49,7 +49,16 @@ inline constexpr std::int16_t CreditCardSettlement = 9;
 } // namespace CashAttr
 
 enum class JournalKind { TicketStart, TicketStatus, ItemSale, SalesTax, PostedCash, Other };
-JournalKind KindOf(const JournalRecord& record);
+inline JournalKind KindOf(const JournalRecord& record) {
+    const int code = record.Code;
+    if (code >= JournalCode::ItemFirst && code <= JournalCode::ItemLast)
+        return JournalKind::ItemSale;
+    if (code == JournalCode::TicketStart) return JournalKind::TicketStart;
+    if (code == JournalCode::TicketStatus) return JournalKind::TicketStatus;
+    if (code >= JournalCode::TaxFirst && code <= JournalCode::TaxLast) return JournalKind::SalesTax;
+    if (code == JournalCode::PostedCash) return JournalKind::PostedCash;
+    return JournalKind::Other;
+}
 
 // Item sales: the PLU (|Code|, 0 to 1999) and the sales group (low byte of Attr).
 inline int ItemPlu(const JournalRecord& record) {

@@ -1,5 +1,7 @@
 #include "reports/weekly_recap_gathering.h"
 
+#include <memory>
+
 #include "pos/employees_and_time_cards.h"
 #include "pos/inventory_counts.h"
 #include "pos/posted_counts_reader.h"
@@ -144,85 +146,136 @@ WeekLookups LoadWeekLookups() {
     return lookups;
 }
 
-void AddJournalRecord(WeekFigures& week, int k, const JournalRecord& r,
-                      const WeekLookups& lookups) {
-    DayFigures& day = week.days[static_cast<std::size_t>(k)];
+namespace {
+
+// What a day's journal adds, summed apart from the week's tables so that the item loop
+// adds to a few sums of its own. The figures that follow from the units per PLU (units
+// sold, catering bread, Hefty units) are worked out from those units after the journal.
+struct JournalSums {
+    std::int64_t netSales = 0;
+    std::int64_t tax = 0;
+    std::int64_t couponsDiscounts = 0;
+    std::int64_t meatSales = 0;
+    std::int64_t subtotal = 0;
+    std::int64_t cateringSales = 0;
+    std::int64_t subSales = 0;
+    std::int64_t deposits = 0;
+    std::int64_t payOuts = 0;
+    std::int64_t adjustments = 0;
+    std::int64_t creditCards = 0;
+    std::int64_t customers = 0;
+    // Per group byte: the money of a meat group's items, or another group's positive
+    // money, and whether such an item was met.
+    std::array<std::int64_t, JournalGroups> groupMoney{};
+    std::array<bool, JournalGroups> groupMet{};
+};
+
+void AddOtherRecord(JournalSums& sums, TicketSign& sign, const JournalRecord& r) {
     const std::int64_t a = r.Amount;
     switch (KindOf(r)) {
     case JournalKind::TicketStart:
-        week.sign.Follow(r);
-        if (a > 0) ++day.customers;
+        sign.Follow(r);
+        if (a > 0) ++sums.customers;
         break;
     case JournalKind::TicketStatus:
         if (TicketReversed(r)) {
-            week.sign.Follow(r);
-            --day.customers;
+            sign.Follow(r);
+            --sums.customers;
         }
         break;
-    case JournalKind::ItemSale: {
-        const int p = ItemPlu(r);
-        const auto pi = static_cast<std::size_t>(p);
-        const int g = ItemGroup(r);
-        const auto gi = static_cast<std::size_t>(g);
-        const int s = week.sign.Value();
-        // Groups above 100 have no row in the group tables; they count in every other
-        // figure.
-        const bool row = g < WeekGroups;
-        if (lookups.meatGroup[gi]) {
-            day.meatSales += a;
-            if (row) {
-                week.meatGroupSales[gi][static_cast<std::size_t>(k)] += a;
-                week.meatGroupSales[gi][0] += a;
-                week.meatGroupUsed[gi] = true;
-            }
-        } else if (a > 0) {
-            if (row) {
-                week.otherGroupSales[gi][static_cast<std::size_t>(k)] += a;
-                week.otherGroupSales[gi][0] += a;
-                week.otherGroupUsed[gi] = true;
-            }
-        } else if (a < 0) {
-            day.couponsDiscounts += a;
-        }
-        if (a > 0 || s == -1) day.subtotal += a;
-        if (lookups.cateringGroup[gi]) day.cateringSales += a;
-        const WeekLookups::PluFacts& facts = lookups.plus[pi];
-        if (facts.subSales) day.subSales += a;
-        // A quantity of 0 adds nothing, so the three are added without a test.
-        day.unitsSold += s * std::int64_t{facts.unitQuantity};
-        day.cateringBread += s * std::int64_t{facts.cateringQuantity};
-        day.heftyUnits += s * std::int64_t{facts.heftyQuantity};
-        week.PluDayUnits(p, k) += s;
-        day.netSales += a;
-        day.grossSales += a;
-        break;
-    }
     case JournalKind::SalesTax:
-        day.tax += r.Amount2;
-        day.grossSales += r.Amount2;
+        sums.tax += r.Amount2;
         break;
     case JournalKind::PostedCash:
         switch (r.Attr) {
         case CashAttr::PayOut:
-            day.payOuts += a;
+            sums.payOuts += a;
             break;
         case CashAttr::Deposit:
-            day.deposits += a;
+            sums.deposits += a;
             break;
         case CashAttr::CashAdjustment:
-            day.adjustments += a;
+            sums.adjustments += a;
             break;
         case CashAttr::CreditCardSettlement:
-            day.creditCards += a;
+            sums.creditCards += a;
             break;
         default:
             break;
         }
         break;
+    case JournalKind::ItemSale:
     case JournalKind::Other:
         break;
     }
 }
+
+// Reads the journal name into sums and the units of day k. The item branch is written
+// with selections rather than branches on the money's sign and the group, which vary
+// from item to item.
+void ReadDayJournal(WeekFigures& week, int k, const std::string& name, const WeekLookups& lookups,
+                    JournalSums& sums) {
+    TicketSign& sign = week.sign;
+    ForEachJournalRecord(name, [&](const JournalRecord& r) {
+        if (r.Code < JournalCode::ItemFirst || r.Code > JournalCode::ItemLast) {
+            AddOtherRecord(sums, sign, r);
+            return;
+        }
+        const int p = ItemPlu(r);
+        const auto g = static_cast<std::size_t>(ItemGroup(r));
+        const std::int64_t a = r.Amount;
+        const int s = sign.Value();
+        const bool meat = lookups.meatGroup[g];
+        const bool grouped = meat || a > 0;
+        sums.groupMoney[g] += grouped ? a : 0;
+        sums.groupMet[g] = sums.groupMet[g] || grouped;
+        sums.meatSales += meat ? a : 0;
+        sums.couponsDiscounts += !meat && a < 0 ? a : 0;
+        sums.subtotal += a > 0 || s == -1 ? a : 0;
+        sums.cateringSales += lookups.cateringGroup[g] ? a : 0;
+        sums.subSales += lookups.plus[static_cast<std::size_t>(p)].subSales ? a : 0;
+        sums.netSales += a;
+        week.PluDayUnits(p, k) += s;
+    });
+}
+
+void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums,
+                    const WeekLookups& lookups) {
+    DayFigures& day = week.days[static_cast<std::size_t>(k)];
+    day.netSales += sums.netSales;
+    day.tax += sums.tax;
+    day.grossSales += sums.netSales + sums.tax;
+    day.couponsDiscounts += sums.couponsDiscounts;
+    day.meatSales += sums.meatSales;
+    day.subtotal += sums.subtotal;
+    day.cateringSales += sums.cateringSales;
+    day.subSales += sums.subSales;
+    day.deposits += sums.deposits;
+    day.payOuts += sums.payOuts;
+    day.adjustments += sums.adjustments;
+    day.creditCards += sums.creditCards;
+    day.customers += sums.customers;
+    // Groups above 100 have no row in the group tables; they count in every other figure.
+    const auto kk = static_cast<std::size_t>(k);
+    for (std::size_t g = 0; g < WeekGroups; ++g) {
+        if (!sums.groupMet[g]) continue;
+        auto& sales = lookups.meatGroup[g] ? week.meatGroupSales[g] : week.otherGroupSales[g];
+        sales[kk] += sums.groupMoney[g];
+        sales[0] += sums.groupMoney[g];
+        (lookups.meatGroup[g] ? week.meatGroupUsed : week.otherGroupUsed)[g] = true;
+    }
+    // Each unit sold adds its PLU's quantities with its sign.
+    for (std::size_t p = 0; p < WeekPlus; ++p) {
+        const std::int64_t units = week.PluDayUnits(static_cast<int>(p), k);
+        if (units == 0) continue;
+        const WeekLookups::PluFacts& facts = lookups.plus[p];
+        day.unitsSold += units * facts.unitQuantity;
+        day.cateringBread += units * facts.cateringQuantity;
+        day.heftyUnits += units * facts.heftyQuantity;
+    }
+}
+
+} // namespace
 
 void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& lookups) {
     const std::string t = DateNumberText(d);
@@ -231,11 +284,10 @@ void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& look
     day.dateText = t.substr(2, 2) + "/" + t.substr(4, 2) + "/" + t.substr(0, 2);
     day.dayName = WeekdayName(t);
     LoadTimeCards(day.manHours, t);
-    OpenJournal(t + ".JOU");
-    for (std::string chunk = ReadJournalChunk(); !chunk.empty(); chunk = ReadJournalChunk())
-        for (std::size_t i = 0; i < JournalRecordCount(chunk); ++i)
-            AddJournalRecord(week, k, DecodeJournalRecord(chunk, i), lookups);
-    CloseJournal();
+    // The sums are large (a table per group byte) and start at 0 for each day.
+    const auto sums = std::make_unique<JournalSums>();
+    ReadDayJournal(week, k, t + ".JOU", lookups, *sums);
+    AddJournalSums(week, k, *sums, lookups);
     AddPostedCounts(day, t + ".BRD");
     for (int p = 1; p < WeekPlus; ++p) {
         const std::int32_t units = week.PluDayUnits(p, k);
