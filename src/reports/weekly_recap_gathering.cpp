@@ -1,13 +1,18 @@
 #include "reports/weekly_recap_gathering.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "pos/employees_and_time_cards.h"
 #include "pos/inventory_counts.h"
 #include "pos/posted_counts_reader.h"
 #include "pos/purchases.h"
+#include "runtime/directory_names.h"
+#include "storage/data_files.h"
 #include "storage/dated_files.h"
 #include "storage/dates.h"
+#include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/bread_recipes.h"
 #include "tables/inventory_items.h"
@@ -135,8 +140,18 @@ WeekLookups LoadWeekLookups() {
         const std::int32_t plu = RoundedValue(subPlus.Line(n));
         if (plu >= 0 && plu < WeekPlus) lookups.plus[static_cast<std::size_t>(plu)].subSales = true;
     }
-    // The recipes do not change while the report runs: each is read once, not once a day.
+    // The recipes do not change while the report runs: each is read once, not once a day,
+    // and those the folder lacks are not looked for one by one.
+    std::vector<std::string> recipeFiles = FindFileNames(BreadRecipeDir + "??.RCP");
+    for (std::string& name : recipeFiles)
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto hasRecipe = [&recipeFiles](int bread) {
+        return std::find(recipeFiles.begin(), recipeFiles.end(),
+                         ZeroFilled(bread, 2) + ".RCP") != recipeFiles.end();
+    };
     for (int r = 1; r <= RecipeBreads; ++r) {
+        if (!hasRecipe(r)) continue;
         PluQuantities recipe{};
         LoadRecipe(r, recipe);
         for (int p = 0; p < WeekPlus; ++p)
