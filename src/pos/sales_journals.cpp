@@ -81,35 +81,62 @@ AppendJournalRecords(const std::string& name, std::string_view records,
     return written;
 }
 
-void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name) {
+namespace {
+
+// Unit counts of item sales by PLU, over one journal or several, each journal with a
+// sign run of its own.
+class PluUnitCounter {
+public:
+    void Add(const std::string& name);
+    // Adds the counts of PLUs 0 to 999 to sold (entries beyond its size left out).
+    void AddTo(std::vector<std::int32_t>& sold) const;
+
+private:
+    // A slot for every |Code|: a record that is no item adds its sign to the slot of its
+    // code, which nothing reads, so that the loop has no branch on the kind of record
+    // (a till's mix of records makes such branches unpredictable). Unsigned, so that
+    // those slots may wrap.
+    std::vector<std::uint32_t> units_ = std::vector<std::uint32_t>(32769);
+};
+
+void PluUnitCounter::Add(const std::string& name) {
     if (!OpenedJournal(name)) return;
-    // The units of PLU 0 to 999, and one slot more where every other record adds its
-    // sign: the loop then has no branch on the kind of record, which a till's mix of
-    // records makes unpredictable.
-    constexpr std::size_t Plus = JournalCode::ItemLast + 1;
-    std::array<std::int32_t, Plus + 1> units{};
-    int sign = 0;
+    std::uint32_t sign = 0;
     for (std::string_view chunk = NextJournalChunk(); !chunk.empty(); chunk = NextJournalChunk()) {
         const char* const end = chunk.data() + JournalRecordCount(chunk) * JournalRecordSize;
         for (const char* at = chunk.data(); at != end; at += JournalRecordSize) {
             const int code = LoadInt16(at + JournalOffset::Code);
-            const int c = code < 0 ? -code : code;
-            units[c <= JournalCode::ItemLast ? static_cast<std::size_t>(c) : Plus] += sign;
-            const bool reversed =
-                c == JournalCode::TicketStatus && (at[JournalOffset::Attr] & 1) != 0;
-            sign = c == JournalCode::TicketStart ? 1 : reversed ? -1 : sign;
+            const auto c = static_cast<std::uint32_t>(code < 0 ? -code : code);
+            units_[c] += sign;
+            if (c == JournalCode::TicketStatus && (at[JournalOffset::Attr] & 1) != 0)
+                sign = static_cast<std::uint32_t>(-1);
+            sign = c == JournalCode::TicketStart ? 1 : sign;
         }
     }
     CloseJournal();
-    for (std::size_t p = 0; p < std::min(sold.size(), Plus); ++p)
-        sold[p] += units[p];
+}
+
+void PluUnitCounter::AddTo(std::vector<std::int32_t>& sold) const {
+    const std::size_t plus = std::min<std::size_t>(sold.size(), JournalCode::ItemLast + 1);
+    for (std::size_t p = 0; p < plus; ++p)
+        sold[p] = static_cast<std::int32_t>(static_cast<std::uint32_t>(sold[p]) + units_[p]);
+}
+
+} // namespace
+
+void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name) {
+    PluUnitCounter counter;
+    counter.Add(name);
+    counter.AddTo(sold);
 }
 
 void AddRangePluSales(std::vector<std::int32_t>& sold, std::int32_t first, std::int32_t last) {
     // One search of REPORTS instead of a lookup for every day of the range.
     const DatedFileList journals(ReportsDir, ".JOU");
+    PluUnitCounter counter;
     ForEachListedDate(journals, first, last,
-                      [&sold](std::int32_t d) { AddJournalPluSales(sold, JournalName(d)); });
+                      [&counter](std::int32_t d) { counter.Add(JournalName(d)); });
+    counter.AddTo(sold);
 }
 
 } // namespace oak

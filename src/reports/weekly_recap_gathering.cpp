@@ -163,26 +163,23 @@ WeekLookups LoadWeekLookups() {
 
 namespace {
 
-// What a day's journal adds, summed apart from the week's tables so that the item loop
-// adds to a few sums of its own. The figures that follow from the units per PLU (units
-// sold, catering bread, Hefty units) are worked out from those units after the journal.
+// What a day's journal adds, summed apart from the week's tables so that each item adds
+// to a few sums by its group and PLU; the day's figures are worked out from those sums
+// after the journal (AddJournalSums), as the item rules would have added them one by one.
 struct JournalSums {
-    std::int64_t netSales = 0;
+    // Per group byte: the money of the items with money of at least 0 (element 2g) and
+    // below 0 (element 2g + 1), and whether an item of the group was met.
+    std::array<std::int64_t, 2 * JournalGroups> groupMoney{};
+    std::array<bool, JournalGroups> groupMet{};
+    std::array<std::int64_t, WeekPlus> pluMoney{};
+    // Money of at most 0 taken after a reversed ticket: it counts in the subtotal.
+    std::int64_t reversedNotPositive = 0;
     std::int64_t tax = 0;
-    std::int64_t couponsDiscounts = 0;
-    std::int64_t meatSales = 0;
-    std::int64_t subtotal = 0;
-    std::int64_t cateringSales = 0;
-    std::int64_t subSales = 0;
     std::int64_t deposits = 0;
     std::int64_t payOuts = 0;
     std::int64_t adjustments = 0;
     std::int64_t creditCards = 0;
     std::int64_t customers = 0;
-    // Per group byte: the money of a meat group's items, or another group's positive
-    // money, and whether such an item was met.
-    std::array<std::int64_t, JournalGroups> groupMoney{};
-    std::array<bool, JournalGroups> groupMet{};
 };
 
 void AddOtherRecord(JournalSums& sums, TicketSign& sign, const JournalRecord& r) {
@@ -225,11 +222,8 @@ void AddOtherRecord(JournalSums& sums, TicketSign& sign, const JournalRecord& r)
     }
 }
 
-// Reads the journal name into sums and the units of day k. The item branch is written
-// with selections rather than branches on the money's sign and the group, which vary
-// from item to item.
-void ReadDayJournal(WeekFigures& week, int k, const std::string& name, const WeekLookups& lookups,
-                    JournalSums& sums) {
+// Reads the journal name into sums and the units of day k.
+void ReadDayJournal(WeekFigures& week, int k, const std::string& name, JournalSums& sums) {
     TicketSign& sign = week.sign;
     ForEachJournalRecord(name, [&](const JournalRecord& r) {
         if (r.Code < JournalCode::ItemFirst || r.Code > JournalCode::ItemLast) {
@@ -240,16 +234,10 @@ void ReadDayJournal(WeekFigures& week, int k, const std::string& name, const Wee
         const auto g = static_cast<std::size_t>(ItemGroup(r));
         const std::int64_t a = r.Amount;
         const int s = sign.Value();
-        const bool meat = lookups.meatGroup[g];
-        const bool grouped = meat || a > 0;
-        sums.groupMoney[g] += grouped ? a : 0;
-        sums.groupMet[g] = sums.groupMet[g] || grouped;
-        sums.meatSales += meat ? a : 0;
-        sums.couponsDiscounts += !meat && a < 0 ? a : 0;
-        sums.subtotal += a > 0 || s == -1 ? a : 0;
-        sums.cateringSales += lookups.cateringGroup[g] ? a : 0;
-        sums.subSales += lookups.plus[static_cast<std::size_t>(p)].subSales ? a : 0;
-        sums.netSales += a;
+        sums.groupMoney[2 * g + (a < 0 ? 1 : 0)] += a;
+        sums.groupMet[g] = true;
+        sums.pluMoney[static_cast<std::size_t>(p)] += a;
+        if (s == -1 && a <= 0) sums.reversedNotPositive += a;
         week.PluDayUnits(p, k) += s;
     });
 }
@@ -257,33 +245,51 @@ void ReadDayJournal(WeekFigures& week, int k, const std::string& name, const Wee
 void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums,
                     const WeekLookups& lookups) {
     DayFigures& day = week.days[static_cast<std::size_t>(k)];
-    day.netSales += sums.netSales;
+    const auto kk = static_cast<std::size_t>(k);
+    std::int64_t net = 0;
+    for (std::size_t g = 0; g < JournalGroups; ++g) {
+        if (!sums.groupMet[g]) continue;
+        const std::int64_t positive = sums.groupMoney[2 * g];
+        const std::int64_t negative = sums.groupMoney[2 * g + 1];
+        const std::int64_t money = positive + negative;
+        net += money;
+        day.subtotal += positive;
+        if (lookups.cateringGroup[g]) day.cateringSales += money;
+        // Groups above 100 have no row in the group tables; they count in every other
+        // figure.
+        const bool row = g < WeekGroups;
+        if (lookups.meatGroup[g]) {
+            day.meatSales += money;
+            if (row) {
+                week.meatGroupSales[g][kk] += money;
+                week.meatGroupSales[g][0] += money;
+                week.meatGroupUsed[g] = true;
+            }
+        } else {
+            day.couponsDiscounts += negative;
+            // positive is above 0 exactly when an item had money above 0.
+            if (row && positive > 0) {
+                week.otherGroupSales[g][kk] += positive;
+                week.otherGroupSales[g][0] += positive;
+                week.otherGroupUsed[g] = true;
+            }
+        }
+    }
+    day.subtotal += sums.reversedNotPositive;
+    day.netSales += net;
     day.tax += sums.tax;
-    day.grossSales += sums.netSales + sums.tax;
-    day.couponsDiscounts += sums.couponsDiscounts;
-    day.meatSales += sums.meatSales;
-    day.subtotal += sums.subtotal;
-    day.cateringSales += sums.cateringSales;
-    day.subSales += sums.subSales;
+    day.grossSales += net + sums.tax;
     day.deposits += sums.deposits;
     day.payOuts += sums.payOuts;
     day.adjustments += sums.adjustments;
     day.creditCards += sums.creditCards;
     day.customers += sums.customers;
-    // Groups above 100 have no row in the group tables; they count in every other figure.
-    const auto kk = static_cast<std::size_t>(k);
-    for (std::size_t g = 0; g < WeekGroups; ++g) {
-        if (!sums.groupMet[g]) continue;
-        auto& sales = lookups.meatGroup[g] ? week.meatGroupSales[g] : week.otherGroupSales[g];
-        sales[kk] += sums.groupMoney[g];
-        sales[0] += sums.groupMoney[g];
-        (lookups.meatGroup[g] ? week.meatGroupUsed : week.otherGroupUsed)[g] = true;
-    }
     // Each unit sold adds its PLU's quantities with its sign.
     for (std::size_t p = 0; p < WeekPlus; ++p) {
+        const WeekLookups::PluFacts& facts = lookups.plus[p];
+        if (facts.subSales) day.subSales += sums.pluMoney[p];
         const std::int64_t units = week.PluDayUnits(static_cast<int>(p), k);
         if (units == 0) continue;
-        const WeekLookups::PluFacts& facts = lookups.plus[p];
         day.unitsSold += units * facts.unitQuantity;
         day.cateringBread += units * facts.cateringQuantity;
         day.heftyUnits += units * facts.heftyQuantity;
@@ -301,7 +307,7 @@ void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& look
     LoadTimeCards(day.manHours, t);
     // The sums are large (a table per group byte) and start at 0 for each day.
     const auto sums = std::make_unique<JournalSums>();
-    ReadDayJournal(week, k, t + ".JOU", lookups, *sums);
+    ReadDayJournal(week, k, t + ".JOU", *sums);
     AddJournalSums(week, k, *sums, lookups);
     AddPostedCounts(day, t + ".BRD");
     for (int p = 1; p < WeekPlus; ++p) {
