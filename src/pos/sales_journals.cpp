@@ -102,16 +102,25 @@ private:
 void PluUnitCounter::Add(const std::string& name) {
     if (!OpenedJournal(name)) return;
     std::uint32_t sign = 0;
+    std::uint32_t* const units = units_.data();
+    const auto count = [units, &sign](const char* at) {
+        const int code = LoadInt16(at + JournalOffset::Code);
+        const auto c = static_cast<std::uint32_t>(code < 0 ? -code : code);
+        units[c] += sign;
+        if (c == JournalCode::TicketStatus && (at[JournalOffset::Attr] & 1) != 0)
+            sign = static_cast<std::uint32_t>(-1);
+        sign = c == JournalCode::TicketStart ? 1 : sign;
+    };
     for (std::string_view chunk = NextJournalChunk(); !chunk.empty(); chunk = NextJournalChunk()) {
-        const char* const end = chunk.data() + JournalRecordCount(chunk) * JournalRecordSize;
-        for (const char* at = chunk.data(); at != end; at += JournalRecordSize) {
-            const int code = LoadInt16(at + JournalOffset::Code);
-            const auto c = static_cast<std::uint32_t>(code < 0 ? -code : code);
-            units_[c] += sign;
-            if (c == JournalCode::TicketStatus && (at[JournalOffset::Attr] & 1) != 0)
-                sign = static_cast<std::uint32_t>(-1);
-            sign = c == JournalCode::TicketStart ? 1 : sign;
+        const char* at = chunk.data();
+        const char* const end = at + JournalRecordCount(chunk) * JournalRecordSize;
+        // Two records a turn while two are left.
+        for (; end - at >= static_cast<std::ptrdiff_t>(2 * JournalRecordSize);
+             at += 2 * JournalRecordSize) {
+            count(at);
+            count(at + JournalRecordSize);
         }
+        if (at != end) count(at);
     }
     CloseJournal();
 }
