@@ -108,16 +108,24 @@ bool IsRetryableOpenError(int number) {
            RetryableOpenErrors.end();
 }
 
-int OpenDataFile(const std::string& name, const std::string& mode) {
+namespace {
+
+// OpenDataFile; with ifPresent a missing file is not created and gives 0.
+int OpenFileNumber(const std::string& name, const std::string& mode, bool ifPresent) {
     Fatal().ErrorDetails = "Mode: " + mode + " File: " + name;
     dos::OpenRequest request;
     if (!ModeRequest(mode, request)) {
         throw RunTimeError(5, "OpenDataFile with mode \"" + mode + "\"");
     }
+    if (ifPresent) request.create = false;
     const int fileNo = LowestFreeFileNumber();
     int handle = -1;
     bool gaveUp = false;
     const int error = OpenWithLockWait(name, request, handle, gaveUp);
+    if (error != dos::Err::None && ifPresent && dos::LastOpenFoundNoFile()) {
+        Fatal().ErrorDetails.clear();
+        return 0;
+    }
     if (error != dos::Err::None) {
         OpenFailed(error,
                    OpenFailureReason(error) + (gaveUp ? "; the wait was left with Esc" : ""));
@@ -127,6 +135,16 @@ int OpenDataFile(const std::string& name, const std::string& mode) {
     DataFiles().openFileList +=
         "|" + NumberIn2Columns(fileNo) + " - " + PadRight(mode, 2) + " : " + name;
     return fileNo;
+}
+
+} // namespace
+
+int OpenDataFile(const std::string& name, const std::string& mode) {
+    return OpenFileNumber(name, mode, false);
+}
+
+int OpenDataFileIfPresent(const std::string& name, const std::string& mode) {
+    return OpenFileNumber(name, mode, true);
 }
 
 int OpenWithLockWait(const std::string& name, const dos::OpenRequest& request, int& handle,

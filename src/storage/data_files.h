@@ -21,6 +21,11 @@ namespace oak {
 // "BREAD\\Breads.DAT") in one of the modes "BR", "BW", "B", "I", "O", "A" and
 // returns its file number. Returns only when the file is open.
 int OpenDataFile(const std::string& name, const std::string& mode);
+// OpenDataFile of a file that may not be there: 0, and nothing created or opened, when
+// name is no ordinary file (missing, a folder, a name no file can have); a read mode
+// ("BR", "I") is expected.
+// Saves the separate existence test, and the time between the test and the open.
+int OpenDataFileIfPresent(const std::string& name, const std::string& mode);
 void CloseDataFile(int fileNo);
 // The open of OpenDataFile for files kept outside the layer (the report file): a lock
 // held by another program is waited out the same way, with the same notice; any other
