@@ -11,6 +11,7 @@
 #include "report_output/report_writer.h"
 #include "runtime/directory_names.h"
 #include "runtime/errors.h"
+#include "storage/data_files.h"
 #include "storage/dated_files.h"
 #include "storage/dates.h"
 #include "storage/number_pictures.h"
@@ -246,11 +247,16 @@ std::vector<BreadVariance> ReadPostedRange(int first, int second,
 
 void UnpostedBreadUsageReport(int first, int second, const std::vector<std::string>& names) {
     ReportBuild build("U-Brduse");
-    ReadCountWork(CountKind::Starting);
-    ReadCountWork(CountKind::Ending);
-    ReadEntryWork(EntryKind::Baked);
-    ReadEntryWork(EntryKind::ThrownOut);
-    ReadEntryWork(EntryKind::Free);
+    // The work files there are, from one search of BREAD, where posted days gather: a
+    // missing work file then costs no search of its own.
+    const FileNameList workFiles(BreadDir + "*.~MP");
+    const auto present = [&workFiles](const std::string& path) {
+        return workFiles.Has(path.substr(BreadDir.size()));
+    };
+    for (const int kind : {CountKind::Starting, CountKind::Ending})
+        if (present(CountWorkFile(kind))) ReadCountWork(kind);
+    for (const int kind : {EntryKind::Baked, EntryKind::ThrownOut, EntryKind::Free})
+        if (present(EntryWorkFile(kind))) ReadEntryWork(kind);
     ComputeActualUsage();
 
     std::string earlier = DateText(names, first);

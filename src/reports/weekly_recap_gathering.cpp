@@ -1,7 +1,5 @@
 #include "reports/weekly_recap_gathering.h"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "pos/employees_and_time_cards.h"
@@ -142,13 +140,9 @@ WeekLookups LoadWeekLookups() {
     }
     // The recipes do not change while the report runs: each is read once, not once a day,
     // and those the folder lacks are not looked for one by one.
-    std::vector<std::string> recipeFiles = FindFileNames(BreadRecipeDir + "??.RCP");
-    for (std::string& name : recipeFiles)
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const FileNameList recipeFiles(BreadRecipeDir + "??.RCP");
     const auto hasRecipe = [&recipeFiles](int bread) {
-        return std::find(recipeFiles.begin(), recipeFiles.end(),
-                         ZeroFilled(bread, 2) + ".RCP") != recipeFiles.end();
+        return recipeFiles.Has(ZeroFilled(bread, 2) + ".RCP");
     };
     for (int r = 1; r <= RecipeBreads; ++r) {
         if (!hasRecipe(r)) continue;

@@ -202,6 +202,26 @@ std::vector<std::string> FindFileNames(const std::string& pattern) {
     return names;
 }
 
+namespace {
+
+std::string Capitals(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+} // namespace
+
+FileNameList::FileNameList(const std::string& pattern) : names_(FindFileNames(pattern)) {
+    for (std::string& name : names_)
+        name = Capitals(std::move(name));
+    std::sort(names_.begin(), names_.end());
+}
+
+bool FileNameList::Has(const std::string& name) const {
+    return std::binary_search(names_.begin(), names_.end(), Capitals(name));
+}
+
 void DeleteFiles(const std::string& pattern) {
     dos::DeleteFiles(pattern);
 }

@@ -169,6 +169,17 @@ LockRetryNotice& LockRetryNotices();
 
 // Names (as spelled on disk) of the ordinary files a search for pattern finds, sorted.
 std::vector<std::string> FindFileNames(const std::string& pattern);
+// The files a search for pattern finds, to be asked about by name (without the folder)
+// whatever its case, as a lookup of each name would find them: one search of the folder
+// instead of one lookup per name, which a missing name makes a search of its own.
+class FileNameList {
+public:
+    explicit FileNameList(const std::string& pattern);
+    bool Has(const std::string& name) const;
+
+private:
+    std::vector<std::string> names_; // in capitals, sorted
+};
 // Deletes every ordinary file that matches pattern.
 void DeleteFiles(const std::string& pattern);
 

@@ -1,9 +1,6 @@
 #include "storage/dated_files.h"
 
-#include <algorithm>
-
 #include "runtime/directory_names.h"
-#include "storage/data_files.h"
 #include "storage/dates.h"
 
 namespace oak {
@@ -39,27 +36,11 @@ void ForEachDateNumber(std::int32_t first, std::int32_t last,
     }
 }
 
-namespace {
-
-std::string Capitals(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-constexpr std::size_t DateLength = 6;
-
-} // namespace
-
-DatedFileList::DatedFileList(const std::string& folder, const std::string& extension) {
-    for (const std::string& name : FindFileNames(folder + std::string(DateLength, '?') + extension))
-        dates_.push_back(Capitals(name.substr(0, DateLength)));
-    std::sort(dates_.begin(), dates_.end());
-}
+DatedFileList::DatedFileList(const std::string& folder, const std::string& extension)
+    : extension_(extension), names_(folder + "??????" + extension) {}
 
 bool DatedFileList::Has(const std::string& date6) const {
-    return date6.size() == DateLength &&
-           std::binary_search(dates_.begin(), dates_.end(), Capitals(date6));
+    return date6.size() == 6 && names_.Has(date6 + extension_);
 }
 
 bool DatedFileList::Has(std::int32_t dateNumber) const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/data_files.h"
+
 namespace oak {
 
 // The journal days on offer in the date dialogs: names(1..count) the journal file names
@@ -26,9 +28,8 @@ std::int32_t NextDateNumber(std::int32_t d);
 void ForEachDateNumber(std::int32_t first, std::int32_t last,
                        const std::function<void(std::int32_t)>& visit);
 
-// The six-character names of the files in folder ("REPORTS\\") named by a date and
-// extension (".JOU"), such as 240105.JOU, from one search of the folder; the search
-// matches names as the file layer does, whatever their case.
+// The files in folder ("REPORTS\\") named by a date and extension (".JOU"), such as
+// 240105.JOU, from one search of the folder (FileNameList).
 class DatedFileList {
 public:
     DatedFileList(const std::string& folder, const std::string& extension);
@@ -36,7 +37,8 @@ public:
     bool Has(std::int32_t dateNumber) const;
 
 private:
-    std::vector<std::string> dates_; // in capitals, sorted
+    std::string extension_;
+    FileNameList names_;
 };
 
 // ForEachDateNumber, visiting only the dates that list holds.
