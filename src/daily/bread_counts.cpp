@@ -1,8 +1,10 @@
 #include "daily/bread_counts.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
+#include "daily/count_posting.h"
 #include "runtime/directory_names.h"
 #include "runtime/errors.h"
 #include "runtime/program_state.h"
@@ -87,6 +89,21 @@ bool CountFits(DialogHeader& header, const std::vector<DialogField>& fields) {
         header.State = DialogRun::Redraw;
     }
     return false;
+}
+
+// The business day the counts belong to. A posting on another workstation
+// (or from the menu bar after a save that failed) moves the work files on to
+// the next day; edits made on the day before are then not written into them.
+TablePeriod CountsDay() {
+    TablePeriod day;
+    day.Hold = [](const std::function<void()>& step) {
+        const PostingLock lock(PostingLock::Use::Save);
+        step();
+    };
+    day.Current = PostedDayNames;
+    day.ClosedLine1 = "The day's counts were posted meanwhile:";
+    day.ClosedLine2 = "these changes are NOT saved!";
+    return day;
 }
 
 } // namespace
@@ -255,7 +272,8 @@ void RunCountsScreen(int kind) {
         TableMerge{.Identity = RecordIdentity::ByKey,
                    .Key = [](const std::string& line) { return CountBreadColumn.Text(line); },
                    .File = CountWorkFile(kind),
-                   .Reload = [kind](TableLines& lines) { LoadCountLines(kind, lines); }};
+                   .Reload = [kind](TableLines& lines) { LoadCountLines(kind, lines); },
+                   .Period = CountsDay()};
     RunMaintenanceScreen(screen, CountLines());
 }
 
@@ -282,7 +300,8 @@ void RunEntryCountsScreen(int kind) {
     screen.Merge = TableMerge{.Identity = RecordIdentity::ByOrder,
                               .Key = {},
                               .File = EntryWorkFile(kind),
-                              .Reload = [kind](TableLines& lines) { LoadEntryLines(kind, lines); }};
+                              .Reload = [kind](TableLines& lines) { LoadEntryLines(kind, lines); },
+                              .Period = CountsDay()};
     RunMaintenanceScreen(screen, EntryLines());
 }
 

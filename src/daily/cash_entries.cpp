@@ -51,6 +51,28 @@ void FocusOn(DialogHeader& header, const std::vector<DialogField>& fields, int i
     header.State = DialogRun::Redraw;
 }
 
+// What the list shows of a line (date, weekday, amount), the blanks run together.
+std::string ShownEntry(const std::string& line) {
+    std::string shown;
+    for (char c : line.substr(0, CashColumn::Date.First - 1))
+        if (c != ' ' || (!shown.empty() && shown.back() != ' ')) shown += c;
+    while (!shown.empty() && shown.back() == ' ')
+        shown.pop_back();
+    return shown;
+}
+
+// Where this screen and another workstation changed the same entries, the work file's
+// stand: an entry gone from it may have been posted, and this screen's version of it
+// would then be posted a second time. The user is told which change was not saved.
+bool KeepTheirs(const std::vector<std::string>&, const std::vector<std::string>& mine) {
+    const std::string& changed = CashData().LastChanged;
+    const std::string entry =
+        !changed.empty() ? ShownEntry(changed) : (mine.empty() ? "" : ShownEntry(mine.front()));
+    ShowWarning2("Changed or posted on another workstation:",
+                 "Your change to " + entry + " NOT saved!");
+    return false;
+}
+
 } // namespace
 
 const CashKindInfo& CashKindOf(int kind) {
@@ -116,6 +138,35 @@ void FormatCashLines() {
 
 void SaveCashEntries(int kind) {
     WriteWholeTable(CashWorkPath(kind), CashWorkImage(CashData().Entries));
+}
+
+void LoadCashFileLines(int kind, TableLines& lines) {
+    CashState& cash = CashData();
+    cash.FileEntries =
+        CashEntriesFromImage(ReadWholeTable(CashWorkPath(kind), CashRecordSize * MaxCashEntries));
+    lines.Clear(MaxCashEntries);
+    for (const CashEntry& entry : cash.FileEntries)
+        lines.Append(CashLine(entry));
+}
+
+void FollowCashLines(const TableLines& lines) {
+    CashState& cash = CashData();
+    std::vector<CashEntry> pool = cash.Entries;
+    pool.insert(pool.end(), cash.FileEntries.begin(), cash.FileEntries.end());
+    std::vector<bool> taken(pool.size(), false);
+    std::vector<CashEntry> entries;
+    for (int n = 1; n <= lines.Count; ++n) {
+        const std::string& line = lines.Line(n);
+        CashEntry entry = CashEntryFromLine(line);
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            if (taken[i] || CashLine(pool[i]) != line) continue;
+            taken[i] = true;
+            entry = pool[i];
+            break;
+        }
+        entries.push_back(entry);
+    }
+    cash.Entries = std::move(entries);
 }
 
 std::string CashEntryTyped::Date() const {
@@ -202,8 +253,7 @@ void EditCashEntry(int kind, std::string& line, int mode, int& result) {
 void RunCashScreen(int kind) {
     const CashKindInfo& info = CashKindOf(kind);
     FinishInterruptedCashPosting(kind);
-    LoadCashEntries(kind);
-    FormatCashLines();
+    CashData().Reset();
     MaintenanceScreen screen;
     screen.DialogName = "Cash.DLG";
     screen.ListId = CashListId;
@@ -219,18 +269,36 @@ void RunCashScreen(int kind) {
         return result == 0;
     };
     // The entries follow their lines; an accepted line stands for the entry it shows.
+    // Each change is saved at once: another workstation then merges with one change at
+    // a time, so that an entry added here never goes down with a change that clashed.
     screen.LineChanged = [](ListDialog& list, LineChange change, int n) {
-        std::vector<CashEntry>& entries = CashData().Entries;
-        const auto at = entries.begin() + (n - 1);
-        if (change == LineChange::Added)
-            entries.push_back(CashEntryFromLine(list.Table.Line(n)));
-        else if (change == LineChange::Edited)
-            *at = CashEntryFromLine(list.Table.Line(n));
-        else
-            entries.erase(at);
+        CashState& cash = CashData();
+        const auto at = cash.Entries.begin() + (n - 1);
+        if (change == LineChange::Added) {
+            cash.Entries.push_back(CashEntryFromLine(list.Table.Line(n)));
+        } else {
+            cash.LastChanged = CashLine(*at);
+            if (change == LineChange::Edited)
+                *at = CashEntryFromLine(list.Table.Line(n));
+            else
+                cash.Entries.erase(at);
+        }
+        SaveChangesNow(list);
     };
-    screen.Save = [kind](const TableLines&) { SaveCashEntries(kind); };
+    // A posting another workstation left unfinished is finished before the work file is
+    // written, so that the entries it had taken out cannot come back.
+    screen.Save = [kind](const TableLines&) {
+        FinishInterruptedCashPosting(kind);
+        SaveCashEntries(kind);
+    };
     screen.PostEntries = [kind](TableLines&) { PostCashEntries(kind); };
+    screen.Merge =
+        TableMerge{.Identity = RecordIdentity::ByOrder,
+                   .Key = {},
+                   .File = CashWorkPath(kind),
+                   .Reload = [kind](TableLines& lines) { LoadCashFileLines(kind, lines); },
+                   .LinesReplaced = FollowCashLines,
+                   .Settle = KeepTheirs};
     RunMaintenanceScreen(screen, CashData().Lines);
 }
 

@@ -62,6 +62,11 @@ struct CashEntry {
 struct CashState {
     std::vector<CashEntry> Entries;
     TableLines Lines;
+    // The work file's entries as the screen last read it: where the lines of another
+    // workstation's entries come from.
+    std::vector<CashEntry> FileEntries;
+    // The entry the latest accepted edit or delete changed, as its line was before.
+    std::string LastChanged;
     int Count() const { return static_cast<int>(Entries.size()); }
     void Reset() { *this = CashState{}; }
 };
@@ -86,6 +91,13 @@ void LoadCashEntries(int kind);
 void FormatCashLines();
 // Rewrites the kind's work file from the entries.
 void SaveCashEntries(int kind);
+
+// Reads the kind's work file into FileEntries and lines (one line per entry).
+void LoadCashFileLines(int kind, TableLines& lines);
+// Makes the entries those of lines, which were put together from the screen's lines and
+// the file's: each line stands for an entry of the screen or of FileEntries that it
+// shows (the screen's first), so an amount the line cannot show is kept as it was.
+void FollowCashLines(const TableLines& lines);
 
 // What keeps a typed entry from being accepted.
 enum class CashEntryProblem { None, NoAmount, AmountOutOfRange, NoSuchDay };

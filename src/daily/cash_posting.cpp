@@ -118,6 +118,23 @@ bool JournalHolds(int journal, std::int32_t offset, const std::string& records) 
     return ReadBytes(journal, records.size()) == records;
 }
 
+// A power cut can leave only the first bytes of an append at its recorded offset, with
+// nothing after them: the append is written there again, whole, instead of a second time
+// behind the part that landed. True when it was.
+bool CompletedTornAppend(int journal, std::int32_t offset, const std::string& records) {
+    const std::int64_t length = FileLength(journal);
+    if (offset < 0 || length <= offset ||
+        length - offset >= static_cast<std::int64_t>(records.size()))
+        return false;
+    SeekFile(journal, offset);
+    const std::string landed = ReadBytes(journal, static_cast<std::size_t>(length - offset));
+    if (records.compare(0, landed.size(), landed) != 0) return false;
+    SeekFile(journal, offset);
+    WriteBytes(journal, records);
+    CommitFile(journal);
+    return true;
+}
+
 // Steps 3 and 4 over a committed marker, with the work file and the marker open.
 void RollForward(int workFile, int markerFile, Marker& marker) {
     if (marker.Phase == WorkFileFull) {
@@ -134,7 +151,8 @@ void RollForward(int workFile, int markerFile, Marker& marker) {
         const JournalGroup& group = marker.Groups[g];
         AppendJournalRecords(group.Date + ".JOU", group.Records,
                              [&](int journal, std::int64_t offset) {
-                                 if (JournalHolds(journal, marker.Offsets[g], group.Records))
+                                 if (JournalHolds(journal, marker.Offsets[g], group.Records) ||
+                                     CompletedTornAppend(journal, marker.Offsets[g], group.Records))
                                      return false;
                                  marker.Offsets[g] = static_cast<std::int32_t>(offset);
                                  WriteCommitted(markerFile, OffsetPosition(marker, g),
@@ -173,10 +191,10 @@ std::string CashPostingMarkerPath(int kind) {
     return DataDir + work.substr(0, work.find('.')) + MarkerExtension;
 }
 
-void AppendCashEntries(int kind, const std::vector<CashEntry>& entries) {
-    if (entries.empty()) return;
-    const int workFile = OpenDataFile(CashWorkPath(kind), "BW");
-    FinishMarker(kind, workFile);
+namespace {
+
+// Steps 2 to 5 with the kind's work file held and a marker left behind finished.
+void PostWhileHeld(int kind, int workFile, const std::vector<CashEntry>& entries) {
     Marker marker;
     marker.Kind = kind;
     marker.Entries = entries;
@@ -191,14 +209,33 @@ void AppendCashEntries(int kind, const std::vector<CashEntry>& entries) {
     RollForward(workFile, markerFile, marker);
     CloseDataFile(markerFile);
     DeleteFiles(markerPath);
+}
+
+} // namespace
+
+void AppendCashEntries(int kind, const std::vector<CashEntry>& entries) {
+    if (entries.empty()) return;
+    const int workFile = OpenDataFile(CashWorkPath(kind), "BW");
+    FinishMarker(kind, workFile);
+    PostWhileHeld(kind, workFile, entries);
     CloseDataFile(workFile);
+}
+
+std::vector<CashEntry> PostCashWorkFile(int kind) {
+    const int workFile = OpenDataFile(CashWorkPath(kind), "BW");
+    FinishMarker(kind, workFile);
+    SeekFile(workFile, 0);
+    const std::vector<CashEntry> entries = CashEntriesFromImage(ReadBytes(
+        workFile, static_cast<std::size_t>(std::max<std::int64_t>(FileLength(workFile), 0))));
+    if (!entries.empty()) PostWhileHeld(kind, workFile, entries);
+    CloseDataFile(workFile);
+    return entries;
 }
 
 void PostCashEntries(int kind) {
     CashState& cash = CashData();
     if (cash.Count() == 0) return;
-    AppendCashEntries(kind, cash.Entries);
-    cash.Entries = Unpostable(cash.Entries);
+    cash.Entries = Unpostable(PostCashWorkFile(kind));
     FormatCashLines();
     cash.Lines.Changed = true;
     const int kept = cash.Count();

@@ -26,8 +26,10 @@ namespace oak {
 //      are written there in one write and committed.
 //   5. The marker is deleted.
 // Finishing reads the marker and repeats steps 3 to 5; a journal whose marker offset
-// already holds exactly its records is not written again. A marker too short to be whole
-// was cut off in step 2, before anything else had changed, and is dropped.
+// already holds exactly its records is not written again, and one that holds only their
+// first bytes and nothing after them (a write torn by a power cut) gets them written
+// there whole. A marker too short to be whole was cut off in step 2, before anything else
+// had changed, and is dropped.
 
 // The marker file of a kind.
 std::string CashPostingMarkerPath(int kind);
@@ -35,8 +37,14 @@ std::string CashPostingMarkerPath(int kind);
 // Appends entries to the journals and empties the kind's work file (steps 1 to 5).
 void AppendCashEntries(int kind, const std::vector<CashEntry>& entries);
 
-// Posts the entries of the open cash screen (CashData()), empties them and shows
-// "Posting procedure complete."; nothing at all when there are none.
+// Posts what the kind's work file holds while it is held (steps 1 to 5 over the entries
+// read in step 1), so that an entry another workstation saved is posted with the rest
+// and one it posted already is not posted again; gives the entries read.
+std::vector<CashEntry> PostCashWorkFile(int kind);
+
+// Posts the kind's work file for the open cash screen (CashData(), whose entries are
+// saved there beforehand), leaves it the entries that cannot be posted and shows
+// "Posting procedure complete."; nothing at all while the screen has no entries.
 void PostCashEntries(int kind);
 
 // Finishes an interrupted posting of the kind; true when a marker was found whole and

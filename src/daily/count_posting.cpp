@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "daily/bread_counts.h"
+#include "platform/dos_files.h"
 #include "pos/bread_day.h"
 #include "runtime/directory_names.h"
 #include "runtime/errors.h"
@@ -136,6 +137,34 @@ void CarryOut(const PostingJournal& journal) {
     FlushDirectory(BreadDir);
 }
 
+enum class LeftJournal { None, Whole, Torn };
+
+// What the journal held open as fileNo holds, settled: a whole one carried
+// out, a torn one removed (its posting had not touched the store yet). Either
+// takes the journal's name away.
+LeftJournal SettleLeftJournal(int fileNo) {
+    SeekFile(fileNo, 0);
+    const std::string image = ReadBytes(fileNo, MostJournalBytes + 1);
+    if (image.empty()) return LeftJournal::None;
+    PostingJournal journal;
+    if (ReadJournal(image, journal)) {
+        CarryOut(journal);
+        return LeftJournal::Whole;
+    }
+    CountPosting().Files.Delete(JournalPath());
+    FlushDirectory(BreadDir);
+    return LeftJournal::Torn;
+}
+
+void ReadWorkFiles() {
+    ClearBreadDay();
+    ReadCountWork(CountKind::Starting);
+    ReadCountWork(CountKind::Ending);
+    ReadEntryWork(EntryKind::Baked);
+    ReadEntryWork(EntryKind::ThrownOut);
+    ReadEntryWork(EntryKind::Free);
+}
+
 // ---- The posting dialog ----------------------------------------------------------
 
 // The number typed into a date field.
@@ -172,19 +201,6 @@ std::string DateOfFields(const std::vector<DialogField>& fields) {
            ZeroFilled(FieldNumber(fields, MonthFieldId), 2) +
            ZeroFilled(FieldNumber(fields, DayFieldId), 2);
 }
-
-// Posting reads the bread types from the file into the program-wide table; a
-// screen open below keeps its own unsaved names.
-class KeptBreadTypes {
-public:
-    KeptBreadTypes() : kept_(BreadTypes()) {}
-    ~KeptBreadTypes() { BreadTypes() = kept_; }
-    KeptBreadTypes(const KeptBreadTypes&) = delete;
-    KeptBreadTypes& operator=(const KeptBreadTypes&) = delete;
-
-private:
-    TableLines kept_;
-};
 
 } // namespace
 
@@ -238,8 +254,10 @@ std::string NextStartingCountsImage() {
 }
 
 PostingOutcome PostCountsFor(const std::string& date6) {
+    const PostingLock lock(PostingLock::Use::Post);
     if (FileExists(BreadDir + date6 + ".BRD")) return PostingOutcome::AlreadyPosted;
     if (!DateNotAfter(RoundedValue(date6), TodayYYMMDD())) return PostingOutcome::InTheFuture;
+    ReadWorkFiles();
     const PostingJournal journal{date6, PostedCountsImage(), NextStartingCountsImage()};
     CountPosting().Files.Write(JournalPath(), JournalImage(journal));
     FlushDirectory(BreadDir);
@@ -249,15 +267,67 @@ PostingOutcome PostCountsFor(const std::string& date6) {
 
 bool FinishInterruptedPosting() {
     if (!FileExists(JournalPath())) return false;
-    PostingJournal journal;
-    if (!ReadJournal(ReadWholeTable(JournalPath(), MostJournalBytes + 1), journal)) {
-        // Torn while it was written: nothing else had been touched yet.
-        CountPosting().Files.Delete(JournalPath());
-        FlushDirectory(BreadDir);
-        return false;
+    const PostingLock lock(PostingLock::Use::Settle);
+    return lock.SettledPosting();
+}
+
+std::string PostedDayNames() {
+    std::string names;
+    for (const std::string& name : FindFileNames(BreadDir + "*.BRD"))
+        names += name + "|";
+    return names;
+}
+
+PostingLock::PostingLock(Use use) {
+    CountPostingState& state = CountPosting();
+    // Another open of the name would wait for this program's own lock.
+    if (state.LockFileNo != 0) return;
+    for (;;) {
+        int fileNo = 0;
+        const int error = TryOpenDataFile(JournalPath(), "BW", use != Use::Settle, fileNo);
+        if (error == dos::Err::PermissionDenied && use == Use::Settle) return;
+        if (error != dos::Err::None) {
+            if (use == Use::Save) return;
+            // Ends the program with the open's error, as every failed open does.
+            fileNo = OpenDataFile(JournalPath(), "BW");
+        }
+        // The name was removed (a posting finished) between the open and the lock.
+        if (!StillNamed(fileNo, JournalPath())) {
+            CloseDataFile(fileNo);
+            continue;
+        }
+        fileNo_ = fileNo;
+        state.LockFileNo = fileNo;
+        LeftJournal left = LeftJournal::None;
+        try {
+            left = SettleLeftJournal(fileNo);
+        } catch (...) {
+            Release();
+            throw;
+        }
+        if (left == LeftJournal::None) return;
+        settled_ = settled_ || left == LeftJournal::Whole;
+        // The settled journal took the name with it: the lock is taken on a new one.
+        Release();
+        if (use == Use::Settle) return;
     }
-    CarryOut(journal);
-    return true;
+}
+
+PostingLock::~PostingLock() {
+    Release();
+}
+
+void PostingLock::Release() {
+    if (fileNo_ == 0) return;
+    try {
+        if (StillNamed(fileNo_, JournalPath()) && FileLength(fileNo_) == 0)
+            DeleteFiles(JournalPath());
+    } catch (const dos::DosIoError&) {
+        // An empty journal left behind is removed by whoever takes the lock next.
+    }
+    CloseDataFile(fileNo_);
+    CountPosting().LockFileNo = 0;
+    fileNo_ = 0;
 }
 
 void PostCounts() {
@@ -267,11 +337,7 @@ void PostCounts() {
     LoadDialog("CntDate.DLG", dlg, fields);
     const KeptBreadTypes kept;
     LoadBreadTypes();
-    ReadCountWork(CountKind::Starting);
-    ReadCountWork(CountKind::Ending);
-    ReadEntryWork(EntryKind::Baked);
-    ReadEntryWork(EntryKind::ThrownOut);
-    ReadEntryWork(EntryKind::Free);
+    ReadWorkFiles();
 
     const std::string today = TodayYYMMDD();
     SetFieldText(fields, MonthFieldId, today.substr(2, 2));
@@ -305,11 +371,15 @@ void PostCounts() {
 PostingFileSteps StorePostingFileSteps() {
     PostingFileSteps steps;
     steps.Write = [](const std::string& name, std::string_view bytes) {
-        const int fileNo = OpenDataFile(name, "BW");
+        // The journal is written through the lock that holds it open.
+        const int held = CountPosting().LockFileNo;
+        const bool journal = held != 0 && name == JournalPath();
+        const int fileNo = journal ? held : OpenDataFile(name, "BW");
+        if (journal) SeekFile(fileNo, 0);
         if (!bytes.empty()) WriteBytes(fileNo, bytes);
         WriteBytes(fileNo, std::string_view());
         FlushDataFile(fileNo);
-        CloseDataFile(fileNo);
+        if (!journal) CloseDataFile(fileNo);
     };
     steps.Delete = [](const std::string& pattern) { DeleteFiles(pattern); };
     return steps;

@@ -12,6 +12,12 @@
 // is settled at the next start of the program: a whole journal is carried
 // out again (every step may be repeated), a torn one is removed, since the
 // store has not been touched yet when the journal is incomplete.
+//
+// Several workstations post and enter counts on one store. A posting holds
+// the journal's name open exclusively (PostingLock) from its first look at
+// the work files to its last step; a count screen holds it while it reads or
+// writes its work file, and the start-up settles only a journal whose posting
+// is not running elsewhere.
 
 #include <cstdint>
 #include <functional>
@@ -35,9 +41,10 @@ void ComputeActualUsage();
 void PostCounts();
 
 enum class PostingOutcome { Posted, AlreadyPosted, InTheFuture };
-// Posts BreadDay (as read from the work files) for date6 (YYMMDD) over the
-// bread types in use of BreadTypes, unless that date is posted already or
-// lies after today.
+// Posts the work files for date6 (YYMMDD) over the bread types in use of
+// BreadTypes, unless that date is posted already or lies after today. Under
+// the lock BreadDay is read again from the work files, as another workstation
+// may have posted or saved counts since they were first read.
 PostingOutcome PostCountsFor(const std::string& date6);
 
 // The posted count file: per bread in use, in number order, five 7-byte
@@ -47,8 +54,41 @@ std::string PostedCountsImage();
 std::string NextStartingCountsImage();
 
 // Settles a posting that ended part-way (run once at start-up); true when a
-// posting was carried out to its end.
+// posting was carried out to its end. A journal whose posting is still running
+// on another workstation is left to it, without waiting.
 bool FinishInterruptedPosting();
+
+// The names of the posted count files (BREAD\*.BRD), in one text: every
+// posting adds one, so the text changes whenever a day is posted.
+std::string PostedDayNames();
+
+// The lock of the postings: BREAD\CntPost.JNL held open exclusively ("BW").
+// Whoever takes it and finds a journal left by a posting that ended part-way
+// settles that first (a whole one is carried out, a torn one removed). When
+// the lock goes, the name is removed again unless it holds a journal. Taken
+// again within a program that holds it, it changes nothing.
+class PostingLock {
+public:
+    enum class Use {
+        Post,   // waits for a lock held elsewhere; a failed open is fatal
+        Settle, // taken only when it is free at once; a failed open is fatal
+        Save,   // waits; where the name cannot be opened at all (a read-only
+                // folder) the caller goes on without the lock
+    };
+    explicit PostingLock(Use use);
+    ~PostingLock();
+    PostingLock(const PostingLock&) = delete;
+    PostingLock& operator=(const PostingLock&) = delete;
+
+    bool Held() const { return fileNo_ != 0; }
+    // True when a whole journal left by another posting was carried out.
+    bool SettledPosting() const { return settled_; }
+
+private:
+    void Release();
+    int fileNo_ = 0;
+    bool settled_ = false;
+};
 
 // The file operations a posting is made of. Tests replace them to stop a
 // posting at any step, as a power cut or a full disk would.
@@ -62,6 +102,7 @@ PostingFileSteps StorePostingFileSteps();
 
 struct CountPostingState {
     PostingFileSteps Files = StorePostingFileSteps();
+    int LockFileNo = 0; // the journal's file number while this program holds the lock
     void Reset() { *this = CountPostingState{}; }
 };
 CountPostingState& CountPosting();

@@ -34,6 +34,15 @@ public:
     }
 };
 
+class FixedClock : public HostClock {
+public:
+    explicit FixedClock(const DateTime& now) : now_(now) {}
+    DateTime Now() override { return now_; }
+
+private:
+    DateTime now_;
+};
+
 struct ClockSlot {
     HostClock host;
     std::unique_ptr<Clock> installed;
@@ -54,6 +63,10 @@ Clock& SystemClock() {
 
 void SetClock(std::unique_ptr<Clock> clock) {
     Slot().installed = std::move(clock);
+}
+
+std::unique_ptr<Clock> FixedTimeClock(const DateTime& now) {
+    return std::make_unique<FixedClock>(now);
 }
 
 } // namespace oak

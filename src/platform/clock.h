@@ -29,4 +29,7 @@ Clock& SystemClock();
 // Installs a clock; nullptr goes back to the system clock.
 void SetClock(std::unique_ptr<Clock> clock);
 
+// A clock that always reads now and waits as the system clock does.
+std::unique_ptr<Clock> FixedTimeClock(const DateTime& now);
+
 } // namespace oak

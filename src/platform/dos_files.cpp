@@ -406,6 +406,14 @@ void Close(int handle) {
     if (handle >= 0) ::close(handle);
 }
 
+bool HandleIsNamed(int handle, const std::string& dosPath) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(handle, &open) == 0 && open.st_nlink > 0 &&
+           ::stat(HostPath(dosPath).c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 namespace {
 [[noreturn]] void ThrowIo(const char* what) {
     const int error = errno;

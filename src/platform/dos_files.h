@@ -85,6 +85,9 @@ int LastOpenErrno();
 // name no file can have (too long, a wildcard or a NUL in it).
 bool LastOpenFoundNoFile();
 void Close(int handle);
+// True when dosPath still names the file open as handle (it was not deleted or
+// replaced by another file since it was opened).
+bool HandleIsNamed(int handle, const std::string& dosPath);
 
 // Reads up to count bytes (fewer at the end of the file).
 std::string Read(int handle, std::size_t count);

@@ -59,6 +59,10 @@ std::string EnvironmentValue(const std::string& name) {
     return value ? std::string(value) : std::string();
 }
 
+bool ErrorOutputIsTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
 std::int64_t MemoryFigure(std::int64_t bytes) {
     return std::clamp<std::int64_t>(bytes, 0, MemoryFigureLimit);
 }

@@ -10,6 +10,8 @@ std::string OwnProgramPath();
 
 // The environment variable name; empty when it is not set.
 std::string EnvironmentValue(const std::string& name);
+// True when the error output goes to a terminal (progress lines are shown only there).
+bool ErrorOutputIsTerminal();
 
 // The memory figures are 32-bit numbers: larger amounts are reported as this much.
 constexpr std::int64_t MemoryFigureLimit = 2147483647;

@@ -16,12 +16,15 @@ namespace {
 constexpr int ExportNameLength = 30;
 const std::string CharactersDropped = " ,/;?*";
 
-// True when name can be created or written. A name the user typed into a folder
-// that does not exist, or onto a file or disk that may not be written, would
-// otherwise end the program in the access layer or keep it retrying there. The
-// probe takes no lock, so a file another program holds open still passes and is
-// left to the access layer's retry.
-bool CanCreate(const std::string& name) {
+// True when name is the report file itself under another spelling: writing it
+// would wait forever for the report's own lock, and would empty the report.
+bool IsTheReportFile(const std::string& name) {
+    return dos::SameFile(name, ReportFileName);
+}
+
+} // namespace
+
+bool CanCreateFile(const std::string& name) {
     dos::OpenRequest request;
     request.access = dos::Access::Write;
     request.create = true;
@@ -31,14 +34,6 @@ bool CanCreate(const std::string& name) {
     dos::Close(handle);
     return true;
 }
-
-// True when name is the report file itself under another spelling: writing it
-// would wait forever for the report's own lock, and would empty the report.
-bool IsTheReportFile(const std::string& name) {
-    return dos::SameFile(name, ReportFileName);
-}
-
-} // namespace
 
 std::string CleanExportName(const std::string& typed) {
     std::string name;
@@ -71,14 +66,24 @@ void ExportReportText(const ReportFileReader& report) {
         AskYesNo(name + " Already exists!", "Overwrite?", answer);
         if (answer == 0) return;
     }
-    if (!CanCreate(name)) {
+    if (!CanCreateFile(name)) {
         ShowWarning("Cannot create " + name);
         return;
     }
 
+    const std::string problem = WriteReportText(report, name);
+    if (!problem.empty()) ShowWarning2(name + " not saved:", problem);
+}
+
+std::string ReportTextBytes(const ReportFileReader& report) {
     std::string out;
     for (std::int64_t i = 1; i <= report.Lines(); ++i)
         out += fieldtext::TrimRight(report.ReadLines(i, 1)) + "\r\n";
+    return out;
+}
+
+std::string WriteReportText(const ReportFileReader& report, const std::string& name) {
+    const std::string out = ReportTextBytes(report);
     const int text = OpenDataFile(name, "O");
     try {
         WriteBytes(text, out);
@@ -87,10 +92,10 @@ void ExportReportText(const ReportFileReader& report) {
         CloseDataFile(text);
         DeleteFiles(name);
         const std::string what = error.what();
-        ShowWarning2(name + " not saved:", what.substr(what.find(": ") + 2));
-        return;
+        return what.substr(what.find(": ") + 2);
     }
     CloseDataFile(text);
+    return "";
 }
 
 } // namespace oak

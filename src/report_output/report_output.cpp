@@ -68,12 +68,17 @@ void SetFieldText(std::vector<DialogField>& fields, int id, const std::string& t
     if (index > 0) fields[index - 1].Text = text.substr(0, 40);
 }
 
-void PrintWithSettings(const ReportFileReader& report) {
+// Calls print with the configuration's printer settings, as PrintReport takes them.
+template <typename Print> auto WithPrinterSettings(Print print) {
     ManagerSettings& config = ManagerConfig();
-    PrintReport(report, ReportFileName, config.LinesPerPage, config.PrinterDevice,
-                ControlCodeBytes(config.PrinterCompressCodes),
-                ControlCodeBytes(config.PrinterNormalCodes),
-                ControlCodeBytes(config.PrinterEjectCodes));
+    return print(
+        config.LinesPerPage, config.PrinterDevice, ControlCodeBytes(config.PrinterCompressCodes),
+        ControlCodeBytes(config.PrinterNormalCodes), ControlCodeBytes(config.PrinterEjectCodes));
+}
+
+void PrintWithSettings(const ReportFileReader& report) {
+    WithPrinterSettings(
+        [&report](auto&&... settings) { PrintReport(report, ReportFileName, settings...); });
 }
 
 } // namespace
@@ -94,6 +99,11 @@ std::string ControlCodeBytes(const std::string& text) {
     return bytes;
 }
 
+std::string PrintReportQuietly(const ReportFileReader& report) {
+    return WithPrinterSettings(
+        [&report](auto&&... settings) { return SendReportToPrinter(report, settings...); });
+}
+
 bool BuildReport(const std::function<void()>& build) {
     const int windows = WindowCount();
     try {
@@ -101,6 +111,9 @@ bool BuildReport(const std::function<void()>& build) {
         return true;
     } catch (const ReportFileError& failure) {
         ReportAbandon();
+        // No output dialog follows to put the width back, so the next report would
+        // be built as wide as this one (136 for the weekly recap).
+        ReportWriter().ReportWidth = 80;
         while (WindowCount() > windows)
             CloseWindow();
         ShowWarning2("The report was not built:", failure.Reason);

@@ -12,7 +12,8 @@ namespace oak {
 
 // Runs build, which writes a report from ReportOpen to ReportFinish. When the report
 // file cannot be written (a full disk), the report is abandoned, the windows the build
-// opened are closed and a warning says why: false then, and nothing else changed.
+// opened are closed, ReportWidth goes back to 80 as the output dialog would leave it, and
+// a warning says why: false then, and nothing else changed.
 bool BuildReport(const std::function<void()>& build);
 
 // Runs the "Reports.DLG" output dialog until the user leaves it: view, print or
@@ -47,6 +48,19 @@ void PrintReport(const ReportFileReader& report, const std::string& name, int& p
                  const std::string& device, const std::string& condensed, const std::string& normal,
                  const std::string& pageBreak);
 
+// What PrintReport does without its box and warnings: the job sent to the device
+// (defaults applied as there). Returns why the report was not printed (a printer that
+// cannot take the job, a device that is one of the store's files), "" when the job was
+// handed over.
+std::string SendReportToPrinter(const ReportFileReader& report, int& pageLength,
+                                const std::string& device, const std::string& condensed,
+                                const std::string& normal, const std::string& pageBreak);
+
+// The output dialog's print without a screen: the report to the printer with the
+// configuration's device, page length and codes. Returns why it was not printed, ""
+// when the job was handed over.
+std::string PrintReportQuietly(const ReportFileReader& report);
+
 // The bytes PrintReport sends for the report file name + ".RP" with the codes as
 // given (no defaults applied).
 std::string PrinterJobBytes(const std::string& name, int pageLength, const std::string& condensed,
@@ -62,6 +76,19 @@ std::string PrinterJobBytes(const ReportFileReader& report, int pageLength,
 // warning, and the partial file is removed.
 void ExportReportText();
 void ExportReportText(const ReportFileReader& report);
+
+// The text export of a report: each line without trailing blanks, ended by CR LF.
+std::string ReportTextBytes(const ReportFileReader& report);
+// Writes the text export to name (a DOS path, created or emptied), as the export does
+// once the name is settled. Returns why it was not saved (a write that failed, whose
+// partial file is removed), "" when it was.
+std::string WriteReportText(const ReportFileReader& report, const std::string& name);
+
+// True when name can be created or written. A name typed into a folder that does not
+// exist, or onto a file or disk that may not be written, would otherwise end the program
+// in the access layer or keep it retrying there. The probe takes no lock, so a file
+// another program holds open still passes and is left to the access layer's retry.
+bool CanCreateFile(const std::string& name);
 
 // The name typed for the export with blanks, ",", "/", ";", "?" and "*" removed.
 std::string CleanExportName(const std::string& typed);

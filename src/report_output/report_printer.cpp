@@ -27,6 +27,29 @@ std::string OrDefault(const std::string& codes, char fallback) {
     return codes.empty() ? std::string(1, fallback) : codes;
 }
 
+// The device a job goes to: blanks removed, "LPT1" for none; a pageLength below 1
+// becomes 50 (and stays so for the caller). storeFile names the device when it is one
+// of the store's own files, which a job would overwrite.
+std::string JobTarget(const std::string& device, int& pageLength, std::string& storeFile) {
+    std::string target = WithoutBlanks(device);
+    if (target.empty()) target = "LPT1";
+    if (pageLength < 1) pageLength = DefaultPageLength;
+    const std::string path = target.back() == ':' ? target.substr(0, target.size() - 1) : target;
+    if (PrinterTargetFor(target) == PrinterTarget::Path && IsStoreFileName(path)) storeFile = path;
+    return target;
+}
+
+// Sends the report to target with the codes (empty ones as their defaults); returns the
+// printer's problem, "" when the job was handed over.
+std::string SendJob(const ReportFileReader& report, const std::string& target, int pageLength,
+                    const std::string& condensed, const std::string& normal,
+                    const std::string& pageBreak) {
+    const std::string job =
+        PrinterJobBytes(report, pageLength, OrDefault(condensed, DefaultCondensed),
+                        OrDefault(normal, DefaultNormal), OrDefault(pageBreak, DefaultPageBreak));
+    return SendPrintJob(target, job);
+}
+
 } // namespace
 
 std::string PrinterJobBytes(const std::string& name, int pageLength, const std::string& condensed,
@@ -62,12 +85,11 @@ void PrintReport(const std::string& name, int& pageLength, const std::string& de
 void PrintReport(const ReportFileReader& report, const std::string& name, int& pageLength,
                  const std::string& device, const std::string& condensed, const std::string& normal,
                  const std::string& pageBreak) {
-    std::string target = WithoutBlanks(device);
-    if (target.empty()) target = "LPT1";
-    if (pageLength < 1) pageLength = DefaultPageLength;
-    const std::string path = target.back() == ':' ? target.substr(0, target.size() - 1) : target;
-    if (PrinterTargetFor(target) == PrinterTarget::Path && IsStoreFileName(path)) {
-        ShowWarning2(("Printer " + path).substr(0, WarningWidth), "is a store file: not printed");
+    std::string storeFile;
+    const std::string target = JobTarget(device, pageLength, storeFile);
+    if (!storeFile.empty()) {
+        ShowWarning2(("Printer " + storeFile).substr(0, WarningWidth),
+                     "is a store file: not printed");
         return;
     }
 
@@ -76,12 +98,18 @@ void PrintReport(const ReportFileReader& report, const std::string& name, int& p
     WindowText(3, name, 79);
     // Shown before the device is opened, which may take a while.
     RefreshScreen();
-    const std::string job =
-        PrinterJobBytes(report, pageLength, OrDefault(condensed, DefaultCondensed),
-                        OrDefault(normal, DefaultNormal), OrDefault(pageBreak, DefaultPageBreak));
-    std::string problem = SendPrintJob(target, job);
+    const std::string problem = SendJob(report, target, pageLength, condensed, normal, pageBreak);
     CloseWindow();
     if (!problem.empty()) ShowWarning(problem.substr(0, WarningWidth));
+}
+
+std::string SendReportToPrinter(const ReportFileReader& report, int& pageLength,
+                                const std::string& device, const std::string& condensed,
+                                const std::string& normal, const std::string& pageBreak) {
+    std::string storeFile;
+    const std::string target = JobTarget(device, pageLength, storeFile);
+    if (!storeFile.empty()) return "printer " + storeFile + " is a store file: not printed";
+    return SendJob(report, target, pageLength, condensed, normal, pageBreak);
 }
 
 } // namespace oak

@@ -36,19 +36,6 @@ namespace PostedKind {
 constexpr int Start = 1, Baked = 2, ThrownOut = 3, Free = 4, Ending = 5;
 }
 
-// The report reads the bread types from the file into the program-wide table;
-// a screen open below it keeps its own unsaved names.
-class KeptBreadTypes {
-public:
-    KeptBreadTypes() : kept_(BreadTypes()) {}
-    ~KeptBreadTypes() { BreadTypes() = kept_; }
-    KeptBreadTypes(const KeptBreadTypes&) = delete;
-    KeptBreadTypes& operator=(const KeptBreadTypes&) = delete;
-
-private:
-    TableLines kept_;
-};
-
 bool InUse(int bread) {
     const TableLines& breads = BreadTypes();
     return bread >= 1 && bread <= BreadTypeCount && bread <= breads.Count &&

@@ -12,6 +12,7 @@
 #include "reports/weekly_recap_report.h"
 #include "runtime/program_state.h"
 #include "shell/memory_status.h"
+#include "shell/table_listings.h"
 #include "shell/tip_of_day.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
@@ -49,6 +50,17 @@ CommandActions ProgramCommands() {
     actions.Screens[Command::UnitPlus] = [] { RunPluScreen(PluKind::Unit); };
     actions.Screens[Command::MeatAndCheese] = RunMandCScreen;
     actions.Screens[Command::BreadPlus] = RunBreadPluScreen;
+    actions.Listings[Command::MeatSales] = [] {
+        return BuildSalesGroupsListing(SalesGroupKind::Meat);
+    };
+    actions.Listings[Command::CateringSales] = [] {
+        return BuildSalesGroupsListing(SalesGroupKind::Catering);
+    };
+    actions.Listings[Command::CateringPlus] = [] { return BuildPluListing(PluKind::Catering); };
+    actions.Listings[Command::HeftyPlus] = [] { return BuildPluListing(PluKind::Hefty); };
+    actions.Listings[Command::SubSalesPlus] = BuildSubPluListing;
+    actions.Listings[Command::UnitPlus] = [] { return BuildPluListing(PluKind::Unit); };
+    actions.Listings[Command::MeatAndCheese] = BuildMandCListing;
     actions.Screens[Command::StartingCounts] = [] { RunCountsScreen(CountKind::Starting); };
     actions.Screens[Command::BakedCounts] = [] { RunEntryCountsScreen(EntryKind::Baked); };
     actions.Screens[Command::ThrowOutCounts] = [] { RunEntryCountsScreen(EntryKind::ThrownOut); };

@@ -38,6 +38,10 @@ struct CommandActions {
     std::function<void(const std::vector<std::string>& names, int from, int to)>
         UnpostedBreadUsageReport;
     std::function<void(const std::vector<std::string>& names, int from, int to)> BreadUsageReport;
+    // The listing (201) of a table screen, without the screen: the table loaded from its
+    // file as the screen loads it and its listing built into the report file; false, and
+    // nothing built, when the table is empty. By the screen's command.
+    std::map<int, std::function<bool()>> Listings;
     // 706: posts the day's counts.
     std::function<void()> PostCounts;
     // Run once at start-up, before the menu: finish what a previous run left

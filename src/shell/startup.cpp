@@ -28,11 +28,6 @@ constexpr int TitleScreenAttr = 0x8F;
 constexpr int TitleBarAttr = 0x9F;
 const std::string OwnerNotice = "\xE1 2026 Oakleaf developers";
 
-// Step 1: the identity and directory names are constants; the settings start empty.
-void SetIdentity() {
-    Config().Reset();
-}
-
 // Step 2: the fatal block and the lock-retry window are installed; exceptions are the run-time
 // errors; RunProgram catches them all and ends in Shutdown. One that escapes where nothing can
 // catch it still gives the terminal back.
@@ -45,12 +40,6 @@ void InstallErrorTrap() {
         }
         std::abort();
     });
-}
-
-// Step 7.
-void StartExtendedMemoryStore() {
-    bool present = false;
-    StartExtendedMemory(present);
 }
 
 // When the fatal block could not be shown and waited on (no terminal to talk to), its
@@ -81,9 +70,7 @@ void FinishInterruptedWork() {
 void RunStartUpAndMainMenu() {
     SetIdentity();
     InstallErrorTrap();
-    LoadGlobalSettings();
-    CheckChildDirectories();
-    LoadManagerConfig();
+    ReadStoreSettings();
     OpenResourcesAndShowTitle();
     StartExtendedMemoryStore();
     FinishInterruptedWork();
@@ -91,6 +78,21 @@ void RunStartUpAndMainMenu() {
 }
 
 } // namespace
+
+void SetIdentity() {
+    Config().Reset();
+}
+
+void ReadStoreSettings() {
+    LoadGlobalSettings();
+    CheckChildDirectories();
+    LoadManagerConfig();
+}
+
+void StartExtendedMemoryStore() {
+    bool present = false;
+    StartExtendedMemory(present);
+}
 
 std::string ResourceFileNameFor(const std::string& programPath) {
     const std::size_t slash = programPath.find_last_of('/');

@@ -10,6 +10,14 @@ int RunProgram();
 
 // The steps of the start-up that stand on their own.
 
+// Step 1: the identity and directory names are constants; the settings start empty.
+void SetIdentity();
+// Steps 3 to 5: the data version of GLOBAL.DAT, the child directories and
+// DATA\Manager.CFG (fatal 6 or 255 when the store cannot be used).
+void ReadStoreSettings();
+// Step 7: the extended-memory store.
+void StartExtendedMemoryStore();
+
 // The resource file beside the program file: its base name (a trailing ".EXE" in any
 // case dropped) + ".RES", spelled as on disk when a file of that name exists.
 std::string ResourceFileNameFor(const std::string& programPath);

@@ -23,7 +23,7 @@ bool FillBlock(ChunkedFile& file, std::size_t recordSize, std::size_t records) {
 } // namespace
 
 bool OpenChunkedFile(ChunkedFile& file, const std::string& folder, const std::string& name) {
-    // A wildcard would make the existence test match files that cannot be opened by name.
+    // A wildcard or a NUL is part of no file name.
     if (name.empty() || name.find_first_of(std::string("*?\0", 3)) != std::string::npos)
         return false;
     // A hidden name (a leading ".") is no file to the folder search, nor here.

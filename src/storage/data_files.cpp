@@ -73,10 +73,14 @@ bool WaitForRetry(std::int64_t tries, const std::string& name) {
 }
 
 // The system's reason for the failed open, as the fatal block shows it.
-std::string OpenFailureReason(int error) {
-    if (error == dos::Err::PermissionDenied) return "locked by another program";
-    const int hostErrno = dos::LastOpenErrno();
-    return hostErrno != 0 ? std::strerror(hostErrno) : std::string();
+std::string OpenFailureReason(int error, bool gaveUp) {
+    std::string reason;
+    if (error == dos::Err::PermissionDenied) {
+        reason = "locked by another program";
+    } else if (const int hostErrno = dos::LastOpenErrno(); hostErrno != 0) {
+        reason = std::strerror(hostErrno);
+    }
+    return gaveUp ? reason + "; the wait was left with Esc" : reason;
 }
 
 [[noreturn]] void OpenFailed(int error, const std::string& reason) {
@@ -110,41 +114,66 @@ bool IsRetryableOpenError(int number) {
 
 namespace {
 
-// OpenDataFile; with ifPresent a missing file is not created and gives 0.
-int OpenFileNumber(const std::string& name, const std::string& mode, bool ifPresent) {
+// The open of OpenDataFile up to its failure: 0 with the file registered, or the error
+// number with gaveUp telling whether the user left the wait for a lock. Without
+// mayCreate a missing file is not created by the modes that would create it.
+int OpenRegistered(const std::string& name, const std::string& mode, bool waitForLock, int& fileNo,
+                   bool& gaveUp, bool mayCreate = true) {
     Fatal().ErrorDetails = "Mode: " + mode + " File: " + name;
     dos::OpenRequest request;
     if (!ModeRequest(mode, request)) {
         throw RunTimeError(5, "OpenDataFile with mode \"" + mode + "\"");
     }
-    if (ifPresent) request.create = false;
-    const int fileNo = LowestFreeFileNumber();
+    request.create = request.create && mayCreate;
+    fileNo = LowestFreeFileNumber();
     int handle = -1;
-    bool gaveUp = false;
-    const int error = OpenWithLockWait(name, request, handle, gaveUp);
-    if (error != dos::Err::None && ifPresent && dos::LastOpenFoundNoFile()) {
-        Fatal().ErrorDetails.clear();
-        return 0;
-    }
-    if (error != dos::Err::None) {
-        OpenFailed(error,
-                   OpenFailureReason(error) + (gaveUp ? "; the wait was left with Esc" : ""));
-    }
+    gaveUp = false;
+    const int error = waitForLock ? OpenWithLockWait(name, request, handle, gaveUp)
+                                  : dos::Open(name, request, handle);
+    if (error != dos::Err::None) return error;
     Fatal().ErrorDetails.clear();
     DataFiles().handles[fileNo] = handle;
     DataFiles().openFileList +=
         "|" + NumberIn2Columns(fileNo) + " - " + PadRight(mode, 2) + " : " + name;
-    return fileNo;
+    return dos::Err::None;
 }
 
 } // namespace
 
 int OpenDataFile(const std::string& name, const std::string& mode) {
-    return OpenFileNumber(name, mode, false);
+    int fileNo = 0;
+    bool gaveUp = false;
+    const int error = OpenRegistered(name, mode, true, fileNo, gaveUp);
+    if (error != dos::Err::None) OpenFailed(error, OpenFailureReason(error, gaveUp));
+    return fileNo;
 }
 
 int OpenDataFileIfPresent(const std::string& name, const std::string& mode) {
-    return OpenFileNumber(name, mode, true);
+    int fileNo = 0;
+    bool gaveUp = false;
+    const int error = OpenRegistered(name, mode, true, fileNo, gaveUp, false);
+    if (error == dos::Err::None) return fileNo;
+    if (!gaveUp && dos::LastOpenFoundNoFile()) {
+        Fatal().ErrorDetails.clear();
+        return 0;
+    }
+    OpenFailed(error, OpenFailureReason(error, gaveUp));
+}
+
+int TryOpenDataFile(const std::string& name, const std::string& mode, bool waitForLock,
+                    int& fileNo) {
+    bool gaveUp = false;
+    const int error = OpenRegistered(name, mode, waitForLock, fileNo, gaveUp);
+    if (gaveUp) OpenFailed(error, OpenFailureReason(error, gaveUp));
+    if (error != dos::Err::None) {
+        Fatal().ErrorDetails.clear();
+        fileNo = 0;
+    }
+    return error;
+}
+
+bool StillNamed(int fileNo, const std::string& name) {
+    return dos::HandleIsNamed(HandleOf(fileNo), name);
 }
 
 int OpenWithLockWait(const std::string& name, const dos::OpenRequest& request, int& handle,

@@ -27,6 +27,16 @@ int OpenDataFile(const std::string& name, const std::string& mode);
 // Saves the separate existence test, and the time between the test and the open.
 int OpenDataFileIfPresent(const std::string& name, const std::string& mode);
 void CloseDataFile(int fileNo);
+// OpenDataFile that hands a failure back instead of ending the program: 0 with fileNo
+// set, or the error number. A lock held by another program is waited out as
+// OpenDataFile does when waitForLock is true (a wait the user leaves with Esc ends
+// the program as there), and refused at once with 70 when it is false.
+int TryOpenDataFile(const std::string& name, const std::string& mode, bool waitForLock,
+                    int& fileNo);
+// True when name still stands for the file open as fileNo: it was not deleted, or
+// replaced by another file, since it was opened (a lock on a file deleted meanwhile
+// locks nobody out).
+bool StillNamed(int fileNo, const std::string& name);
 // The open of OpenDataFile for files kept outside the layer (the report file): a lock
 // held by another program is waited out the same way, with the same notice; any other
 // failure, or the user leaving the wait (gaveUp), returns its error number. handle is

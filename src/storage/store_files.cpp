@@ -10,8 +10,9 @@ namespace oak {
 
 namespace {
 
-constexpr std::array<const char*, 11> StoreExtensions = {"DAT", "~MP", "RCP", "BRD", "JOU", "TIM",
-                                                         "CNT", "PRC", "RP",  "CFG", "TIP"};
+// JNL and ~PS: what an interrupted count or cash posting leaves for the next start.
+constexpr std::array<const char*, 13> StoreExtensions = {
+    "DAT", "~MP", "RCP", "BRD", "JOU", "TIM", "CNT", "PRC", "RP", "CFG", "TIP", "JNL", "~PS"};
 
 std::string UpperExtension(const std::string& name) {
     const std::size_t cut = name.find_last_of("\\/:");

@@ -23,6 +23,20 @@ inline TableLines& BreadTypes() {
     return BreadTypesData().Table;
 }
 
+// Keeps BreadTypes as it stands and puts it back when it goes. A posting or a
+// report reads the bread types from the file into the program-wide table; a
+// screen open below it keeps its own unsaved names.
+class KeptBreadTypes {
+public:
+    KeptBreadTypes() : kept_(BreadTypes()) {}
+    ~KeptBreadTypes() { BreadTypes() = kept_; }
+    KeptBreadTypes(const KeptBreadTypes&) = delete;
+    KeptBreadTypes& operator=(const KeptBreadTypes&) = delete;
+
+private:
+    TableLines kept_;
+};
+
 // Fields of a bread type line.
 std::string BreadName(const std::string& line); // columns 1-20
 int BreadNumber(const std::string& line);       // columns 23-24

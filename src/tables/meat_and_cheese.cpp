@@ -145,17 +145,26 @@ void RunMandCScreen() {
     screen.Merge = TableMerge{.Identity = RecordIdentity::ByKey,
                               .Key = [](const std::string& line) { return MandCNumberText(line); },
                               .File = MandCPath(),
-                              .Reload = [](TableLines& table) { LoadMandC(table); }};
+                              // A report run from the menu bar (the weekly recap) may have
+                              // left the inventory table reduced or empty.
+                              .Reload =
+                                  [](TableLines& table) {
+                                      LoadInvItems();
+                                      LoadMandC(table);
+                                  }};
     RunMaintenanceScreen(screen, MandCLines());
 }
 
 void LoadMandCInvItems() {
+    // The list is read only to choose the items, into a table of its own: the weekly
+    // report runs from the menu bar, so the meat and cheese screen may be open below it,
+    // and its lines, with their unsaved changes, are what it saves when it closes.
     LoadInvItems();
-    LoadMandC();
-    const TableLines& table = MandCLines();
-    LoadInvItems([&table](const std::string& number) {
-        for (int n = 1; n <= table.Count; ++n)
-            if (MandCNumberText(table.Line(n)) == number) return true;
+    TableLines list;
+    LoadMandC(list);
+    LoadInvItems([&list](const std::string& number) {
+        for (int n = 1; n <= list.Count; ++n)
+            if (MandCNumberText(list.Line(n)) == number) return true;
         return false;
     });
 }

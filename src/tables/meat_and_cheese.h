@@ -55,7 +55,7 @@ TableListing MandCListing();
 void PrintMandC();
 
 // The inventory table reduced to the meat and cheese items, for the weekly
-// recap report.
+// recap report. MandCLines is left as it was (an open screen keeps its lines).
 void LoadMandCInvItems();
 
 } // namespace oak

@@ -42,6 +42,16 @@ void SavePluQuantities(int kind) {
     WritePluQuantityLines(KindFile(kind), PluLines());
 }
 
+void LoadPluAssignments(int kind) {
+    ShowBusy("Loading PLU Assignments...");
+    LoadProducts(false);
+    BuildProductNames();
+    PluQuantities quantities{};
+    LoadPluQuantities(kind, quantities, false);
+    FormatPluLines(quantities);
+    CloseWindow();
+}
+
 void EditPlu(std::string& line, int mode, int kind, int& result) {
     PluLineEditor editor;
     editor.DialogName = "E-PLU.DLG";
@@ -74,15 +84,7 @@ void RunPluScreen(int kind) {
     screen.EditButton = EditButtonId;
     screen.DeleteButton = DeleteButtonId;
     screen.SelectAddedLine = true;
-    screen.Prepare = [kind](ListDialog&) {
-        ShowBusy("Loading PLU Assignments...");
-        LoadProducts(false);
-        BuildProductNames();
-        PluQuantities quantities{};
-        LoadPluQuantities(kind, quantities, false);
-        FormatPluLines(quantities);
-        CloseWindow();
-    };
+    screen.Prepare = [kind](ListDialog&) { LoadPluAssignments(kind); };
     screen.Edit = [kind](std::string& line, bool adding) {
         if (ProductCount() == 0) {
             ShowWarning("Missing Product Database!");

@@ -28,6 +28,9 @@ const PluKindInfo& PluKindOf(int kind);
 void LoadPluQuantities(int kind, PluQuantities& quantities, bool showBusy);
 // Writes the kind's file from PluLines.
 void SavePluQuantities(int kind);
+// The kind's lines as its screen opens: the products and their names, then the
+// kind's file formatted into PluLines, with "Loading PLU Assignments..." up.
+void LoadPluAssignments(int kind);
 
 // The kind's maintenance screen (menu commands 603, 604, 606).
 void RunPluScreen(int kind);

@@ -45,6 +45,14 @@ void SaveSubPlus(const TableLines& lines) {
     });
 }
 
+void LoadSubPluAssignments(TableLines& lines) {
+    ShowBusy("Loading PLU Assignments...");
+    LoadProducts(false);
+    BuildProductNames();
+    LoadSubPlus(SubPluMode::Display, lines, false);
+    CloseWindow();
+}
+
 void EditSubPlu(std::string& line, int mode, int& result) {
     PluLineEditor editor;
     editor.DialogName = "E-SPLU.DLG";
@@ -74,13 +82,7 @@ void RunSubPluScreen() {
     screen.EditButton = EditButtonId;
     screen.DeleteButton = DeleteButtonId;
     screen.SelectAddedLine = true;
-    screen.Prepare = [&lines](ListDialog&) {
-        ShowBusy("Loading PLU Assignments...");
-        LoadProducts(false);
-        BuildProductNames();
-        LoadSubPlus(SubPluMode::Display, lines, false);
-        CloseWindow();
-    };
+    screen.Prepare = [&lines](ListDialog&) { LoadSubPluAssignments(lines); };
     screen.Edit = [](std::string& line, bool adding) {
         int result = 0;
         EditSubPlu(line, adding ? -1 : 0, result);

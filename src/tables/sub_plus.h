@@ -20,6 +20,9 @@ constexpr int PluOnly = 2; // the PLU "####" alone (weekly recap)
 void LoadSubPlus(int mode, TableLines& lines, bool showBusy);
 // Writes the list from lines 1 to Count.
 void SaveSubPlus(const TableLines& lines);
+// The lines as the screen opens: the products and their names, then the list
+// for display into lines, with "Loading PLU Assignments..." up.
+void LoadSubPluAssignments(TableLines& lines);
 
 // The sub-sales PLU screen (menu command 605).
 void RunSubPluScreen();

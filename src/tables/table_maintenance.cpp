@@ -180,6 +180,42 @@ void SelectNextLine(ListDialog& list, bool) {
     list.Select(list.Selected() + 1);
 }
 
+namespace {
+
+// Runs step with the table's period held, where it has one.
+void InPeriod(const TableMerge& merge, const std::function<void()>& step) {
+    if (merge.Period && merge.Period->Hold)
+        merge.Period->Hold(step);
+    else
+        step();
+}
+
+std::string PeriodNow(const TableMerge& merge) {
+    return merge.Period && merge.Period->Current ? merge.Period->Current() : std::string();
+}
+
+// The file as it is now, read within its period and naming it.
+TableFileCopy ReadCurrentCopy(const TableMerge& merge) {
+    TableFileCopy copy;
+    InPeriod(merge, [&] {
+        copy = ReadTableFileCopy(merge);
+        copy.Period = PeriodNow(merge);
+    });
+    return copy;
+}
+
+// The period the screen's lines belong to closed elsewhere: its edits are not
+// written into the next one; the screen takes the file as that period left it.
+void DropEditsOfClosedPeriod(const TableMerge& merge, TableLines& table, TableFileCopy& stored) {
+    ShowWarning2(merge.Period->ClosedLine1, merge.Period->ClosedLine2);
+    stored = ReadCurrentCopy(merge);
+    table = stored.Lines;
+    table.Changed = false;
+    if (merge.LinesReplaced) merge.LinesReplaced(table);
+}
+
+} // namespace
+
 void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy* stored) {
     if (!screen.Save) return;
     if (!screen.Merge || !stored) {
@@ -188,18 +224,35 @@ void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy
     }
     const TableMerge& merge = *screen.Merge;
     for (;;) {
-        TableWriteGuard guard(merge.File, stored->Content);
-        screen.Save(table);
-        if (!guard.Refused()) {
-            if (guard.Written()) *stored = TableFileCopy{table, *guard.Written()};
+        bool closed = false;
+        bool refused = false;
+        // The period is checked and the file written while nobody can close it.
+        InPeriod(merge, [&] {
+            if (merge.Period && PeriodNow(merge) != stored->Period) {
+                closed = true;
+                return;
+            }
+            TableWriteGuard guard(merge.File, stored->Content);
+            screen.Save(table);
+            refused = guard.Refused();
+            if (!refused && guard.Written())
+                *stored = TableFileCopy{table, *guard.Written(), stored->Period};
+        });
+        if (closed) {
+            DropEditsOfClosedPeriod(merge, table, *stored);
             return;
         }
+        if (!refused) return;
         // Another workstation saved since this screen read the file: its version
-        // becomes the base, with this screen's changes merged into it.
+        // becomes the base, with this screen's changes merged into it. The edits
+        // still belong to the period they were made in.
         TableFileCopy theirs = ReadTableFileCopy(merge);
+        theirs.Period = stored->Period;
         const bool changed = table.Changed;
-        table = MergeTables(merge, stored->Lines, table, theirs.Lines, AskKeepMine);
+        table = MergeTables(merge, stored->Lines, table, theirs.Lines,
+                            merge.Settle ? merge.Settle : MergeQuestion(AskKeepMine));
         table.Changed = changed;
+        if (merge.LinesReplaced) merge.LinesReplaced(table);
         *stored = std::move(theirs);
         const TableLines& now = stored->Lines;
         if (table.Count == now.Count &&
@@ -207,6 +260,17 @@ void SaveTable(const MaintenanceScreen& screen, TableLines& table, TableFileCopy
             return;
     }
 }
+
+namespace {
+
+// Shows lines the table was given in place of its own, the selection kept within them.
+void ShowNewLines(ListDialog& list) {
+    if (list.ListIndex >= 1 && list.Fields[list.ListIndex - 1].Value > list.Table.Count)
+        list.Select(list.Table.Count);
+    list.Header.State = DialogRun::Redraw;
+}
+
+} // namespace
 
 void SaveChangesNow(ListDialog& list) {
     if (!list.Table.Changed) return;
@@ -220,11 +284,7 @@ void SaveChangesNow(ListDialog& list) {
                      failure.Reason + ". Changes NOT saved!");
     }
     // A merge may have brought other lines.
-    if (list.Table.Lines != before.Lines || list.Table.Count != before.Count) {
-        if (list.ListIndex >= 1 && list.Fields[list.ListIndex - 1].Value > list.Table.Count)
-            list.Select(list.Table.Count);
-        list.Header.State = DialogRun::Redraw;
-    }
+    if (list.Table.Lines != before.Lines || list.Table.Count != before.Count) ShowNewLines(list);
 }
 
 namespace {
@@ -273,15 +333,35 @@ void DeleteLine(const MaintenanceScreen& screen, ListDialog& list) {
     if (screen.LineChanged) screen.LineChanged(list, LineChange::Deleted, n);
 }
 
-void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, TableLines& table) {
-    // Neither the listing nor posting has anything to do without lines.
-    if (table.Count == 0) return;
-    if (answer == MenuPrintListing && screen.Listing) {
-        PrintTableListing(*screen.Listing, table);
-    } else if (answer == MenuPostEntries && screen.PostEntries) {
-        screen.PostEntries(table);
-        table.Changed = true;
+// A posting of a screen with a TableMerge works on the file: the screen's changes go
+// there first, and the screen then holds the file as the posting left it.
+void PostEntries(const MaintenanceScreen& screen, ListDialog& list) {
+    TableLines& table = list.Table;
+    const bool onTheFile = screen.Merge && list.Stored;
+    if (onTheFile) {
+        SaveChangesNow(list);
+        if (table.Changed) {
+            ShowWarning("Nothing posted: the changes are not saved.");
+            return;
+        }
     }
+    screen.PostEntries(table);
+    if (onTheFile) {
+        *list.Stored = ReadCurrentCopy(*screen.Merge);
+        table = list.Stored->Lines;
+        if (screen.Merge->LinesReplaced) screen.Merge->LinesReplaced(table);
+        ShowNewLines(list);
+    }
+    table.Changed = true;
+}
+
+void HandleMenuAnswer(const MaintenanceScreen& screen, int answer, ListDialog& list) {
+    // Neither the listing nor posting has anything to do without lines.
+    if (list.Table.Count == 0) return;
+    if (answer == MenuPrintListing && screen.Listing)
+        PrintTableListing(*screen.Listing, list.Table);
+    else if (answer == MenuPostEntries && screen.PostEntries)
+        PostEntries(screen, list);
 }
 
 // Names the screen's table in the fatal block while it holds edits not yet written. The
@@ -334,8 +414,9 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
     if (screen.HelpTopic != 0) dlg.HelpTopic = static_cast<std::int16_t>(screen.HelpTopic);
     if (screen.Prepare) screen.Prepare(list);
     if (screen.Merge) {
-        stored = ReadTableFileCopy(*screen.Merge);
+        stored = ReadCurrentCopy(*screen.Merge);
         table = stored.Lines;
+        if (screen.Merge->LinesReplaced) screen.Merge->LinesReplaced(table);
     }
     if (list.ListIndex >= 1) dlg.Current = static_cast<std::uint8_t>(list.ListIndex);
 
@@ -383,7 +464,7 @@ void RunMaintenanceScreen(const MaintenanceScreen& screen, TableLines& table) {
                 closing = true;
                 continue;
             }
-            HandleMenuAnswer(screen, answer, table);
+            HandleMenuAnswer(screen, answer, list);
         }
     }
     CloseWindow();

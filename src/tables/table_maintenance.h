@@ -204,6 +204,29 @@ struct TableListing {
 // other workstation's values, its own changes are kept, and where both changed
 // the same record (or the same stretch of a list whose order counts) the user
 // is asked which to keep. Without a TableMerge the file is rewritten as always.
+//
+// Which of two versions of a stretch of records to keep, when this screen
+// (mine) and another workstation (theirs) both changed it: true keeps mine.
+// An empty version is records taken out.
+using MergeQuestion = std::function<bool(const std::vector<std::string>& theirs,
+                                         const std::vector<std::string>& mine)>;
+
+// The period a table's records belong to, where another workstation can close
+// it while the screen is open: the day's counts, which a posting elsewhere
+// moves on to the next day. A screen's edits belong to the period its lines
+// were read in. Once that period has closed they are not written into the
+// next one: the user is told, and the screen takes the file as it is now.
+struct TablePeriod {
+    // Runs step with the period held open (nobody closes it meanwhile).
+    std::function<void(const std::function<void()>& step)> Hold;
+    // What names the period now (asked while it is held); it changes when the
+    // period closes.
+    std::function<std::string()> Current;
+    // The warning when a screen's edits were dropped.
+    std::string ClosedLine1;
+    std::string ClosedLine2;
+};
+
 enum class RecordIdentity {
     ByKey,      // a key names a record (a PLU, a group, a bread number);
                 // a key listed twice is matched by its occurrence
@@ -222,23 +245,29 @@ struct TableMerge {
     // reads the table through it when the screen opens, and again when the
     // file changed, so it always knows which file the lines came from.
     std::function<void(TableLines& table)> Reload;
+    // Runs after the pattern replaced the screen's lines: with the file's when the
+    // screen opens and after a posting, with the merged ones after another
+    // workstation's change. Data a screen keeps beside its lines follows them here.
+    std::function<void(TableLines& table)> LinesReplaced = {};
+    // Settles a stretch both changed; empty: the user is asked (AskKeepMine). A
+    // list whose records leave it by posting settles it itself: what the other
+    // workstation took out may have been posted, and must not come back.
+    MergeQuestion Settle = {};
+    // Set for records of a period that another workstation can close while the
+    // screen is open (see TablePeriod).
+    std::optional<TablePeriod> Period = {};
 };
 
-// A table file as this screen last read or wrote it: the lines then and the
-// file's whole content ("" for no file).
+// A table file as this screen last read or wrote it: the lines then, the
+// file's whole content ("" for no file) and the period the lines belong to.
 struct TableFileCopy {
     TableLines Lines;
     std::string Content;
+    std::string Period;
 };
 
 // Reads the table through merge.Reload, recording the file read.
 TableFileCopy ReadTableFileCopy(const TableMerge& merge);
-
-// Which of two versions of a stretch of records to keep, when this screen
-// (mine) and another workstation (theirs) both changed it: true keeps mine.
-// An empty version is records taken out.
-using MergeQuestion = std::function<bool(const std::vector<std::string>& theirs,
-                                         const std::vector<std::string>& mine)>;
 
 // The three-way merge of a table: base as read, mine as this screen has it,
 // theirs as the file holds it now. The result has the room of mine's lines.
@@ -305,6 +334,9 @@ struct MaintenanceScreen {
     std::optional<TableListing> Listing;
     // Posts the entries (command 202, only while the table has lines); the table
     // then counts as changed, so that what posting left is written on close.
+    // With a TableMerge the posting works on the file: the screen's changes are
+    // saved first (nothing is posted while they cannot be), and afterwards the
+    // screen holds the file as the posting left it.
     std::function<void(TableLines& table)> PostEntries;
     // Any other button id; the dialog runs again afterwards.
     std::function<void(int buttonId, ListDialog& list)> OtherButton;

@@ -25,8 +25,6 @@ constexpr int YesButtonId = 1;
 constexpr int DateListId = 500;
 constexpr int FromListId = 500;
 constexpr int ToListId = 501;
-// The date dialogs offer at most this many journal days.
-constexpr int DateListCapacity = 730;
 
 // The whole-number value of an entry text: leading blanks, an optional sign,
 // then digits up to the first other character; kept within an int16.
@@ -51,28 +49,6 @@ std::string RightAligned(const std::string& text, int width) {
 
 DialogField& FieldById(std::vector<DialogField>& fields, int id) {
     return fields[static_cast<std::size_t>(FindField(fields, id) - 1)];
-}
-
-// The YYMMDD number at the start of a dated file name ("240105.JOU").
-std::int32_t DateOfFileName(const std::string& name) {
-    std::int32_t date = 0;
-    for (std::size_t i = 0; i < 6 && i < name.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(name[i]))) break;
-        date = date * 10 + (name[i] - '0');
-    }
-    return date;
-}
-
-// Reads the offered dates: display texts as the list items (item i is
-// items[i - 1]) and the file names with names[i] for item i.
-int ListOfferedDates(std::vector<std::string>& items, std::vector<std::string>& names) {
-    std::vector<std::string> display(DateListCapacity + 1);
-    names.assign(DateListCapacity + 1, std::string());
-    int count = 0;
-    ListDatedFiles(display, names, count);
-    count = std::clamp(count, 0, DateListCapacity);
-    items.assign(display.begin() + 1, display.begin() + 1 + count);
-    return count;
 }
 
 // A dialog entry without the records the code relies on is as unusable as a
@@ -105,6 +81,25 @@ bool DateDialogTurn(DialogHeader& header, std::vector<DialogField>& fields,
 }
 
 } // namespace
+
+std::int32_t DateOfFileName(const std::string& name) {
+    std::int32_t date = 0;
+    for (std::size_t i = 0; i < 6 && i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) break;
+        date = date * 10 + (name[i] - '0');
+    }
+    return date;
+}
+
+int ListOfferedDates(std::vector<std::string>& items, std::vector<std::string>& names) {
+    std::vector<std::string> display(DateListCapacity + 1);
+    names.assign(DateListCapacity + 1, std::string());
+    int count = 0;
+    ListDatedFiles(display, names, count);
+    count = std::clamp(count, 0, DateListCapacity);
+    items.assign(display.begin() + 1, display.begin() + 1 + count);
+    return count;
+}
 
 void AskText(int maxLen, const std::string& title, std::string& text, std::int16_t& number,
              bool numeric) {

@@ -11,6 +11,16 @@ namespace oak {
 // returns; a missing entry, or one without the fields the dialog relies on,
 // is fatal ("Missing Dialog Resource!").
 
+// The date dialogs offer at most this many journal days.
+constexpr int DateListCapacity = 730;
+
+// The journal days the date dialogs offer: display texts as list items (item i is
+// items[i - 1]) and the file names with names[i] for item i ("240105.JOU", names
+// sized 0..730). Returns their count.
+int ListOfferedDates(std::vector<std::string>& items, std::vector<std::string>& names);
+// The YYMMDD number at the start of a dated file name ("240105.JOU").
+std::int32_t DateOfFileName(const std::string& name);
+
 // Asks for a text of at most maxLen characters, or with numeric set for a
 // whole number (number in and out). Esc acts like Enter.
 void AskText(int maxLen, const std::string& title, std::string& text, std::int16_t& number,

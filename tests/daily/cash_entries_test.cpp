@@ -108,6 +108,50 @@ TEST_F(CashWorkFiles, SavingRewritesTheWholeFileOfTheKind) {
     EXPECT_EQ(OpenFileList(), "");
 }
 
+// Lines put together from this screen's and the work file's: each line takes an entry
+// it shows, this screen's first, so amounts too wide for the line come back whole.
+TEST_F(CashWorkFiles, TheEntriesFollowLinesBroughtByAMerge) {
+    const CashEntry mineWide{"020105", 12345678};
+    const CashEntry theirsWide{"020105", 12345679}; // shown alike
+    const CashEntry mine{"020106", 500}, theirs{"020107", 600}, twice{"020108", 700};
+    ASSERT_EQ(CashLine(mineWide), CashLine(theirsWide));
+    struct Case {
+        const char* label;
+        std::vector<CashEntry> entries, file, merged;
+    };
+    const Case cases[] = {
+        {"mine, then theirs added", {mineWide, mine}, {mineWide, theirs}, {mineWide, mine, theirs}},
+        {"a wide amount only the file has", {mine}, {theirsWide, mine}, {theirsWide, mine}},
+        {"one wide line on both: this screen's entry", {mineWide}, {theirsWide}, {mineWide}},
+        {"both hold the same entry once: it is taken twice", {twice}, {twice}, {twice, twice}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CashData().Entries = c.entries;
+        CashData().FileEntries = c.file;
+        TableLines lines;
+        lines.Clear(MaxCashEntries);
+        for (const CashEntry& entry : c.merged)
+            lines.Append(CashLine(entry));
+        FollowCashLines(lines);
+        EXPECT_EQ(CashData().Entries, c.merged);
+    }
+}
+
+TEST_F(CashWorkFiles, TheFileLinesAreTheFileEntriesOneLineEach) {
+    fixtures::WriteCashWork(store.Path(), 2, {{"020105", 12345678}, {"020106", -40}});
+    CashData().Entries = {{"999999", 1}};
+    TableLines lines;
+    LoadCashFileLines(CashKind::PayOuts, lines);
+    const std::vector<CashEntry> file = {{"020105", 12345678}, {"020106", -40}};
+    EXPECT_EQ(CashData().FileEntries, file);
+    EXPECT_EQ(CashData().Entries, (std::vector<CashEntry>{{"999999", 1}}));
+    ASSERT_EQ(lines.Count, 2);
+    EXPECT_EQ(lines.Line(1), CashLine(file[0]));
+    EXPECT_EQ(lines.Line(2), CashLine(file[1]));
+    EXPECT_EQ(lines.Lines.size(), static_cast<std::size_t>(MaxCashEntries));
+}
+
 TEST(CashEntryChecks, MonthAndDayAreBroughtIntoRange) {
     struct Case {
         std::string text;

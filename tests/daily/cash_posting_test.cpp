@@ -108,9 +108,10 @@ TEST_F(CashPostingTest, EveryKindPostsItsAttrWithTheSignAndLeavesTheOthersAlone)
         SCOPED_TRACE(kind);
         for (int other = 1; other <= 4; ++other)
             WriteWork(other, {{"020107", 1000 * other}});
+        // A negative amount keeps its sign.
+        WriteWork(kind, {{"020107", 1000 * kind}, {"020107", -1234}});
         store.Remove(JournalFile("020107"));
         LoadCashEntries(kind);
-        CashData().Entries.push_back({"020107", -1234}); // a negative amount keeps its sign
         screen.Press(Key::Enter);
         PostCashEntries(kind);
         EXPECT_EQ(store.Read(JournalFile("020107")),
@@ -119,6 +120,24 @@ TEST_F(CashPostingTest, EveryKindPostsItsAttrWithTheSignAndLeavesTheOthersAlone)
             EXPECT_EQ(store.Read(WorkFiles[other]),
                       other == kind ? "" : fixtures::CashEntryBytes({{"020107", 1000 * other}}));
     }
+}
+
+// The screen's list was read before another workstation posted it and saved a new
+// entry: the posting takes the work file as it is then.
+TEST_F(CashPostingTest, PostingTakesTheWorkFileAsItIsNotAsTheScreenReadIt) {
+    WriteWork(1, {{"020105", 100}, {"020106", 200}});
+    LoadCashEntries(CashKind::Deposits);
+    FormatCashLines();
+    AppendCashEntries(CashKind::Deposits, CashData().Entries);
+    WriteWork(1, {{"020106", 300}});
+    screen.Press(Key::Enter);
+    PostCashEntries(CashKind::Deposits);
+
+    EXPECT_EQ(store.Read(JournalFile("020105")), CashRecord(1, 100));
+    EXPECT_EQ(store.Read(JournalFile("020106")), CashRecord(1, 200) + CashRecord(1, 300));
+    EXPECT_EQ(store.Read(WorkFiles[1]), "");
+    EXPECT_EQ(CashData().Count(), 0);
+    EXPECT_EQ(CashData().Lines.Count, 0);
 }
 
 TEST_F(CashPostingTest, AnEmptyListPostsNothingAndSaysNothing) {
@@ -254,6 +273,20 @@ TEST_F(InterruptedPostingTest, AJournalWrittenByTheTillAfterTheKillIsAppendedBeh
     till["020105"] += sale;
     EXPECT_TRUE(FinishInterruptedCashPosting(CashKind::Deposits));
     ExpectPostedOnce();
+}
+
+TEST_F(InterruptedPostingTest, AnAppendTornByAPowerCutIsCompletedNotRepeated) {
+    // The offset of the first journal committed, then only part of its two records reached
+    // the disk: a whole record, a record and a fragment, a fragment.
+    const std::string records = CashRecord(1, 1000) + CashRecord(1, 3000);
+    for (std::size_t landed : {std::size_t{14}, std::size_t{20}, std::size_t{5}}) {
+        SCOPED_TRACE(std::to_string(landed) + " bytes landed");
+        ResetStore();
+        ASSERT_TRUE(Killed(PostKilledAfterStep(3, PostWorkFile)));
+        store.Write(JournalFile("020105"), till["020105"] + records.substr(0, landed));
+        EXPECT_TRUE(FinishInterruptedCashPosting(CashKind::Deposits));
+        ExpectPostedOnce();
+    }
 }
 
 TEST_F(InterruptedPostingTest, AMarkerCutShortIsDroppedAndTheWorkFileKept) {

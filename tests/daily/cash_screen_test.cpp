@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,46 @@ TEST_F(CashScreenTest, EachKindHasItsTitlesAndLeavingUnchangedWritesNothing) {
         EXPECT_EQ(screen.KeysLeft(), 0u);
     }
     EXPECT_TRUE(FindFileNames("DATA\\*.*").empty());
+}
+
+// Each accepted change is saved at once. A change the disk could not take stays on the
+// screen, and posting, which works on the work file, is refused while it is there.
+TEST_F(CashScreenTest, ChangesAreSavedAtOnceAndNothingIsPostedWhileOneIsNotSaved) {
+    LoadMainMenu();
+    fixtures::WriteCashWork(store.Path(), 1, {{"020105", 100}});
+    screen.Press(Key::AltA, Key::AltA);
+    screen.Keys("5");
+    screen.Press(Key::AltO);
+    screen.Press(Key::AltA, Key::AltA);
+    screen.Keys("6");
+    screen.Press(Key::AltO);
+    screen.Press(Key::AltC);
+    test::RunUntilScriptEnds([] { RunCashScreen(CashKind::Deposits); });
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(Work(1),
+              fixtures::CashEntryBytes({{"020105", 100}, {"020105", 500}, {"020105", 600}}));
+
+    {
+        // Through the menu, which offers posting in a cash screen.
+        test::FileSizeLimit full(25);
+        setenv("TIPS", "off", 1);
+        MainMenu().PendingCommand = 401;
+        screen.Press(Key::AltA, Key::AltA);
+        screen.Keys("7");
+        screen.Press(Key::AltO, Key::Enter); // the save fails: the warning
+        screen.Press(Key::AltS);
+        screen.Keys("p");
+        screen.Press(Key::Enter, Key::Enter); // the save fails again; nothing posted
+        test::RunUntilScriptEnds(RunMainMenu);
+        unsetenv("TIPS");
+    }
+
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_TRUE(Shown("Nothing posted: the changes are not saved."));
+    EXPECT_TRUE(Shown("Jan 05, 2002 - Sat      7.00"));
+    EXPECT_FALSE(store.Exists("REPORTS/020105.JOU"));
+    EXPECT_EQ(Work(1),
+              fixtures::CashEntryBytes({{"020105", 100}, {"020105", 500}, {"020105", 600}}));
 }
 
 TEST_F(CashScreenTest, TheHundredFirstAddDoesNothing) {

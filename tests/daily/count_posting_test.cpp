@@ -281,6 +281,71 @@ TEST_F(CountPostingTest, AJournalThatIsNotWholeIsDroppedAndTheDayStaysUnposted) 
     EXPECT_EQ(BreadFiles(), AfterPosting(before, "261222"));
 }
 
+// ---- Postings on several workstations ---------------------------------------------
+
+const std::string JournalName = BreadDir + PostingJournalFile;
+
+// Another workstation is still carrying out the journal it wrote: the start of
+// this one leaves it alone, at once, and settles it only once that one is gone.
+TEST_F(CountPostingTest, AJournalWhosePostingRunsElsewhereIsLeftToIt) {
+    WriteDay();
+    const Files before = BreadFiles();
+    ReadDay();
+    FailStep(1, false); // the journal is whole, the posted file not written
+    EXPECT_THROW(PostCountsFor("261222"), dos::DosIoError);
+    DataFiles().Reset();
+    CountPosting().Reset();
+    const Files stopped = BreadFiles();
+    ASSERT_TRUE(stopped.count(PostingJournalFile));
+    {
+        test::LockHolder posting(JournalName, true);
+        ASSERT_TRUE(posting.Holding());
+        EXPECT_FALSE(FinishInterruptedPosting());
+        EXPECT_TRUE(clock->sleeps.empty()); // no wait for the lock
+        EXPECT_EQ(BreadFiles(), stopped);
+        EXPECT_EQ(OpenFileList(), "");
+    }
+    EXPECT_TRUE(FinishInterruptedPosting());
+    EXPECT_EQ(BreadFiles(), AfterPosting(before, "261222"));
+}
+
+// A posting that finds another one running waits for it, and then posts the
+// work files as that one left them, not as its dialog first read them.
+TEST_F(CountPostingTest, APostingWaitsForOneRunningElsewhereAndPostsTheFilesItLeft) {
+    WriteDay();
+    ReadDay();
+    store.Write("BREAD/" + PostingJournalFile, "");
+    auto posting = std::make_shared<test::LockHolder>(JournalName, true);
+    ASSERT_TRUE(posting->Holding());
+    clock->onSleep = [&](int) {
+        if (!posting) return;
+        // The other posting ends: the work files hold the next day's start only.
+        for (const char* work : {"End.~MP", "Baked.~MP", "T-Out.~MP", "Free.~MP"})
+            store.Remove(std::string("BREAD/") + work);
+        fixtures::WriteCountWork(store.Path(), CountWork::Start, {{1, 1050}, {4, 1275}});
+        store.Remove("BREAD/" + PostingJournalFile);
+        posting.reset();
+    };
+    EXPECT_EQ(PostCountsFor("261222"), PostingOutcome::Posted);
+    EXPECT_FALSE(clock->sleeps.empty());
+    EXPECT_EQ(store.Read("BREAD/261222.BRD"),
+              fixtures::PostedCountBytes(fixtures::PostedRecords({{1, 1050}, {4, 1275}})));
+    EXPECT_EQ(store.Read("BREAD/Start.~MP"), fixtures::BreadCountBytes({{1, 0}, {4, 0}}));
+    EXPECT_FALSE(store.Exists("BREAD/" + PostingJournalFile));
+}
+
+// Every way out of a posting lets the lock go and leaves no journal behind.
+TEST_F(CountPostingTest, TheLockIsLetGoAndItsNameRemovedWhateverThePostingsOutcome) {
+    for (const std::string date6 : {"261222", "261221", "261223"}) {
+        SCOPED_TRACE(date6);
+        WriteDay();
+        ReadDay();
+        PostCountsFor(date6);
+        EXPECT_FALSE(store.Exists("BREAD/" + PostingJournalFile));
+        EXPECT_EQ(OpenFileList(), ""); // the journal's name is not held open
+    }
+}
+
 // ---- The posting dialog ----------------------------------------------------------
 
 class PostCountsDialogTest : public CountPostingTest {
@@ -297,12 +362,6 @@ protected:
             screen.Press(Key::Tab);
         }
     }
-    bool Shown(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
 };
 
@@ -312,8 +371,8 @@ TEST_F(PostCountsDialogTest, StartsWithTodayAndPostsIt) {
     screen.Press(Key::AltP, Key::Space); // post, then close the notice
     PostCounts();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Month: [12]  Day: [22]  Year: [26]"));
-    EXPECT_TRUE(Shown("Posting procedure complete."));
+    EXPECT_TRUE(screen.Showed("Month: [12]  Day: [22]  Year: [26]"));
+    EXPECT_TRUE(screen.Showed("Posting procedure complete."));
     EXPECT_EQ(BreadFiles(), AfterPosting(before, "261222"));
     EXPECT_EQ(WindowCount(), 0);
 }
@@ -341,7 +400,7 @@ TEST_F(PostCountsDialogTest, LeftFieldsAreKeptWithinTheCalendar) {
         screen.Press(Key::AltP, Key::Space);
         PostCounts();
         EXPECT_EQ(screen.KeysLeft(), 0u);
-        EXPECT_TRUE(Shown(c.shown));
+        EXPECT_TRUE(screen.Showed(c.shown));
         EXPECT_EQ(store.Read("BREAD/" + c.file), PostedDay());
         EXPECT_FALSE(store.Exists("BREAD/End.~MP"));
     }
@@ -367,8 +426,8 @@ TEST_F(PostCountsDialogTest, RefusedPostingsWarnCloseTheDialogAndChangeNothing) 
         PostCounts();
         EXPECT_EQ(screen.KeysLeft(), 0u);
         for (const std::string& line : c.warning)
-            EXPECT_TRUE(Shown(line)) << line;
-        EXPECT_FALSE(Shown("Posting procedure complete."));
+            EXPECT_TRUE(screen.Showed(line)) << line;
+        EXPECT_FALSE(screen.Showed("Posting procedure complete."));
         EXPECT_EQ(BreadFiles(), before);
         EXPECT_EQ(WindowCount(), 0);
     }

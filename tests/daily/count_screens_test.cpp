@@ -8,9 +8,7 @@
 #include "daily/bread_counts.h"
 #include "fixtures/fixtures.h"
 #include "shell/main_menu.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/bread_types.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
@@ -22,17 +20,12 @@ namespace {
 using fixtures::BreadCount;
 using fixtures::CountWork;
 
-class CountScreensTest : public ::testing::Test {
+class CountScreensTest : public test::ProgramScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         clock->now = {2026, 12, 22, 18, 0, 0, 0};
-    }
-    bool Shown(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
     }
     // Opens the editor on the selected line, types a count and accepts.
     void EnterCount(const std::string& whole) {
@@ -59,10 +52,6 @@ protected:
         }
         screen.Press(Key::AltO);
     }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
 };
 
 TEST_F(CountScreensTest, EachScreenHasItsTitleAndHelpTopicsAndEditor) {
@@ -90,8 +79,8 @@ TEST_F(CountScreensTest, EachScreenHasItsTitleAndHelpTopicsAndEditor) {
         screen.Press(Key::F1, perBread ? Key::Enter : Key::Ins, Key::F1, Key::AltC, Key::AltX);
         MainMenu().Actions.Screens.at(c.command)();
         EXPECT_EQ(screen.KeysLeft(), 0u);
-        EXPECT_TRUE(Shown(c.title));
-        EXPECT_TRUE(Shown(c.editorTitle));
+        EXPECT_TRUE(screen.Showed(c.title));
+        EXPECT_TRUE(screen.Showed(c.editorTitle));
         EXPECT_EQ(topics, c.topics);
         EXPECT_EQ(WindowCount(), 0);
         MainMenu().PendingCommand = 0;
@@ -111,7 +100,7 @@ TEST_F(CountScreensTest, PerBreadCountsGoDownTheListEditedOrNot) {
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(store.Read("BREAD/Start.~MP"),
               fixtures::BreadCountBytes({{1, 500}, {2, 0}, {7, 1235}}));
-    EXPECT_TRUE(Shown("Edit a Starting Count"));
+    EXPECT_TRUE(screen.Showed("Edit a Starting Count"));
     EXPECT_FALSE(store.Exists("BREAD/End.~MP"));
 }
 
@@ -121,8 +110,8 @@ TEST_F(CountScreensTest, PerBreadScreenShowsTheFileAndWritesOnlyWhenChanged) {
         fixtures::WriteCountWork(store.Path(), CountWork::End, {{5, 1250}, {9, 300}, {2, 75}});
     screen.Press(Key::Enter, Key::AltC, Key::AltX);
     RunCountsScreen(CountKind::Ending);
-    EXPECT_TRUE(Shown(CountLine("Wheat", 2, 75)));
-    EXPECT_TRUE(Shown(CountLine("Sourdough", 5, 1250)));
+    EXPECT_TRUE(screen.Showed(CountLine("Wheat", 2, 75)));
+    EXPECT_TRUE(screen.Showed(CountLine("Sourdough", 5, 1250)));
     EXPECT_EQ(store.Read("BREAD/End.~MP"), before);
 
     // Without a file, leaving unchanged writes none.
@@ -130,6 +119,22 @@ TEST_F(CountScreensTest, PerBreadScreenShowsTheFileAndWritesOnlyWhenChanged) {
     screen.Press(Key::AltX);
     RunCountsScreen(CountKind::Ending);
     EXPECT_FALSE(store.Exists("BREAD/End.~MP"));
+}
+
+// The screens take the postings' lock to read their file; where the bread folder
+// cannot be written (no lock can be made there) the counts are still shown.
+TEST_F(CountScreensTest, CountsInABreadFolderThatCannotBeWrittenAreStillShown) {
+    fixtures::WriteBreadTypes(store.Path(), {{2, "Wheat"}});
+    const std::string before = fixtures::WriteCountWork(store.Path(), CountWork::End, {{2, 75}});
+    {
+        const test::ReadOnlyFolder readOnly(store, "BREAD");
+        screen.Press(Key::AltX);
+        RunCountsScreen(CountKind::Ending);
+    }
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_TRUE(screen.Showed(CountLine("Wheat", 2, 75)));
+    EXPECT_EQ(store.Read("BREAD/End.~MP"), before);
+    EXPECT_FALSE(store.Exists("BREAD/CntPost.JNL"));
 }
 
 TEST_F(CountScreensTest, EndingCountsPostedFromTheScreensMenuBarLeaveNoEndingFile) {
@@ -143,7 +148,7 @@ TEST_F(CountScreensTest, EndingCountsPostedFromTheScreensMenuBarLeaveNoEndingFil
     screen.Press(Key::AltP, Key::Space); // post today, close the notice
     RunCountsScreen(CountKind::Ending);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Posting procedure complete."));
+    EXPECT_TRUE(screen.Showed("Posting procedure complete."));
     EXPECT_FALSE(store.Exists("BREAD/End.~MP"));
     EXPECT_FALSE(store.Exists("BREAD/Baked.~MP"));
     EXPECT_EQ(store.Read("BREAD/261222.BRD"), fixtures::PostedCountBytes(fixtures::PostedRecords({
@@ -254,7 +259,7 @@ TEST_F(CountScreensTest, ACountTheLineCannotHoldIsRefusedAndTheCountStaysInFocus
     int result = 1;
     EditEntryCount(line, -1, EntryKind::Baked, result);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("-999.99 and 9999.99!"));
+    EXPECT_TRUE(screen.Showed("-999.99 and 9999.99!"));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(line, CountLine("Rye", 4, 999900));
 }
@@ -265,7 +270,7 @@ TEST_F(CountScreensTest, WithNoBreadInUseAnEntryCannotBeAccepted) {
     int result = 0;
     EditEntryCount(line, -1, EntryKind::Baked, result);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Choose a bread type first!"));
+    EXPECT_TRUE(screen.Showed("Choose a bread type first!"));
     EXPECT_EQ(result, -1);
 }
 

@@ -1,70 +1,22 @@
 // A day of bread counts entered and posted in the real oakleaf binary inside
 // a detached tmux session.
 
-#include <chrono>
-#include <ctime>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "support/temp_store.h"
-#include "support/tmux_session.h"
+#include "support/program_tmux.h"
 
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
-using test::Quoted;
-
-// Today on this machine as YYMMDD, the date the posting dialog starts with.
-std::string LocalToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%y%m%d", &local);
-    return text;
-}
-
-class BreadCountsTmuxTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is missing";
-        binary = OAK_BINARY_DIR "/oakleaf";
-        ASSERT_TRUE(fs::exists(binary));
-        tmux = std::make_unique<test::TmuxSession>(
-            test::TmuxSession::Options{.name = "oak", .command = "sh", .escapeTimeMs = 0});
-        ASSERT_TRUE(tmux->Started());
-    }
-    bool Shows(const std::string& text) const {
-        return test::WaitFor([&] { return tmux->Screen().find(text) != std::string::npos; },
-                             std::chrono::seconds(60), std::chrono::milliseconds(100));
-    }
-    bool SendUntilGone(const std::string& keys, const std::string& text) const {
-        tmux->Press(keys);
-        return test::WaitFor([&] { return tmux->Screen().find(text) == std::string::npos; },
-                             std::chrono::seconds(60), std::chrono::milliseconds(100));
-    }
-    bool SendUntilShown(const std::string& keys, const std::string& text) const {
-        tmux->Press(keys);
-        return Shows(text);
-    }
-
-    test::TempStore store;
-    std::string binary;
-    std::unique_ptr<test::TmuxSession> tmux;
-};
+class BreadCountsTmuxTest : public test::ProgramTmuxTest {};
 
 TEST_F(BreadCountsTmuxTest, StartingBakedAndEndingCountsArePostedForToday) {
     fixtures::WriteBreadTypes(store.Path(), {{1, "White"}, {4, "Rye"}});
-    const std::string today = LocalToday();
-    const std::string command = "cd " + Quoted(store.Path().string()) +
-                                " && env TIPS=1 TERM=tmux-256color " + Quoted(binary) +
-                                "; echo oak-ended-$?";
-    tmux->Press(Quoted(command) + " Enter");
+    const std::string today = test::LocalTodayYYMMDD();
+    StartProgram();
     ASSERT_TRUE(Shows("Weekly Report")) << tmux->Screen();
 
     // Bread, Starting Counts: 10 White, 8 Rye.

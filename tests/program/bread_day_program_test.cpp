@@ -2,8 +2,6 @@
 // screen: counts entered in the count screens, posted, and a posting cut
 // short settled by the next start.
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,11 +10,11 @@
 #include "daily/count_posting.h"
 #include "fixtures/fixtures.h"
 #include "platform/dos_files.h"
-#include "platform/process.h"
 #include "pos/bread_day.h"
 #include "shell/startup.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "tables/bread_types.h"
 #include "toolkit/keys.h"
@@ -24,30 +22,15 @@
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
 using fixtures::CountWork;
 
 class BreadDayProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TIPS", "1", 1); // straight into the menu, the Reports group open
         test::TempStore::ResetProgramState();
         clock->now = {2026, 12, 22, 18, 0, 0, 0};
         fixtures::WriteGlobalDat(store.Path(), "6.07");
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
         fixtures::WriteBreadTypes(store.Path(), {{1, "White"}, {4, "Honey Oat"}});
-    }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
-    }
-    bool Shown(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
     }
     // From a screen: Alt-B opens the Bread menu, Down `down` times, Enter.
     void BreadMenu(int down) {
@@ -60,7 +43,7 @@ protected:
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    test::ProgramStartUp program; // straight into the menu, the Reports group open
 };
 
 TEST_F(BreadDayProgramTest, CountsEnteredInTheScreensArePostedAndStartTheNextDay) {
@@ -94,9 +77,9 @@ TEST_F(BreadDayProgramTest, CountsEnteredInTheScreensArePostedAndStartTheNextDay
 
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Baked Count Maintenance"));
-    EXPECT_TRUE(Shown("Throw - Out Count Maintenance"));
-    EXPECT_TRUE(Shown("Posting procedure complete."));
+    EXPECT_TRUE(screen.Showed("Baked Count Maintenance"));
+    EXPECT_TRUE(screen.Showed("Throw - Out Count Maintenance"));
+    EXPECT_TRUE(screen.Showed("Posting procedure complete."));
     EXPECT_EQ(store.Read("BREAD/261222.BRD"), fixtures::PostedCountBytes(fixtures::PostedRecords({
                                                   {1, 1000, 1200, 125, 0, 900},
                                                   {4, 800, 650, 0, 0, 400},
@@ -129,7 +112,7 @@ TEST_F(BreadDayProgramTest, APostingCutShortIsFinishedWhenTheProgramStartsAgain)
     screen.Press(Key::Space, Key::Right, Key::Right);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Interrupted count posting completed."));
+    EXPECT_TRUE(screen.Showed("Interrupted count posting completed."));
     EXPECT_EQ(store.Read("BREAD/261222.BRD"), fixtures::PostedCountBytes(fixtures::PostedRecords({
                                                   {1, 1000, 0, 0, 0, 900},
                                                   {4, 800, 0, 0, 0, 400},

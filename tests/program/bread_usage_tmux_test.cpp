@@ -2,47 +2,19 @@
 // real oakleaf binary inside a detached tmux session: the range, the viewer,
 // the text export and the way back to the screen.
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "support/temp_store.h"
-#include "support/tmux_session.h"
+#include "support/program_tmux.h"
 
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
 namespace fx = fixtures;
-using test::Quoted;
 
-class BreadUsageTmuxTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is missing";
-        binary = OAK_BINARY_DIR "/oakleaf";
-        ASSERT_TRUE(fs::exists(binary));
-        tmux = std::make_unique<test::TmuxSession>(
-            test::TmuxSession::Options{.name = "oak", .command = "sh", .escapeTimeMs = 0});
-        ASSERT_TRUE(tmux->Started());
-    }
-    bool Shows(const std::string& text) const {
-        return test::WaitFor([&] { return tmux->Screen().find(text) != std::string::npos; },
-                             std::chrono::seconds(60), std::chrono::milliseconds(100));
-    }
-    bool SendUntilShown(const std::string& keys, const std::string& text) const {
-        tmux->Press(keys);
-        return Shows(text);
-    }
-
-    test::TempStore store;
-    std::string binary;
-    std::unique_ptr<test::TmuxSession> tmux;
-};
+class BreadUsageTmuxTest : public test::ProgramTmuxTest {};
 
 // The report file's lines without their trailing blanks, each ended by CR LF.
 std::string ExportOf(const std::string& report) {
@@ -63,10 +35,7 @@ TEST_F(BreadUsageTmuxTest, FromTheEndingCountsScreenViewedExportedAndBack) {
         fx::WritePostedCounts(store.Path(), day,
                               fx::PostedRecords({{1, 1000, 500, 0, 0, 1000}, {2, 0, 0, 0, 0, 0}}));
     }
-    const std::string command = "cd " + Quoted(store.Path().string()) +
-                                " && env TIPS=1 TERM=tmux-256color " + Quoted(binary) +
-                                "; echo oak-ended-$?";
-    tmux->Press(Quoted(command) + " Enter");
+    StartProgram();
     ASSERT_TRUE(Shows("Weekly Report")) << tmux->Screen();
     // Bread, Ending Counts.
     ASSERT_TRUE(SendUntilShown("Left Left Left Left Down Down Down Down Enter",

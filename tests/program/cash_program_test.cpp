@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,17 +13,15 @@
 #include "daily/cash_entries.h"
 #include "daily/cash_posting.h"
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
 #include "runtime/program_state.h"
 #include "shell/startup.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "toolkit/keys.h"
 
 namespace oak {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Deposit(std::int32_t cents) {
     return fixtures::JournalRowBytes(
@@ -34,28 +31,13 @@ std::string Deposit(std::int32_t cents) {
 class CashProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TIPS", "off", 1); // straight into the menu, the Reports group open
         fixtures::WriteGlobalDat(store.Path(), "6.07");
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
         clock->now = {2002, 1, 5, 9, 30, 0, 0};
     }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
-    }
-    bool Shown(const std::string& text) const {
-        for (const std::string& wait : screen.Presenter().ScreensAtKeyWaits())
-            if (wait.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    test::ProgramStartUp program{"off"}; // straight into the menu, the Reports group open
 };
 
 TEST_F(CashProgramTest, DepositsEnteredAndPostedFromTheMenuBarLandInTheirJournals) {
@@ -77,8 +59,8 @@ TEST_F(CashProgramTest, DepositsEnteredAndPostedFromTheMenuBarLandInTheirJournal
 
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Jan 06, 2002 - Sun    -20.00"));
-    EXPECT_TRUE(Shown("Posting procedure complete."));
+    EXPECT_TRUE(screen.Showed("Jan 06, 2002 - Sun    -20.00"));
+    EXPECT_TRUE(screen.Showed("Posting procedure complete."));
     EXPECT_EQ(store.Read("REPORTS/020105.JOU"), till + Deposit(123450));
     EXPECT_EQ(store.Read("REPORTS/020106.JOU"), Deposit(-2000));
     EXPECT_TRUE(store.Exists("DATA/Deposit.~MP"));

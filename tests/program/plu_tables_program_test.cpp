@@ -1,29 +1,23 @@
 // The PLU assignment, sub-sales PLU and bread PLU screens in the real program,
 // from start-up to shutdown on the headless screen.
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
 #include "shell/startup.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "toolkit/keys.h"
 
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
-
 class PluTablesProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The program starts with the Reports menu open: Left twice reaches Tables.
-        setenv("TIPS", "1", 1);
         fixtures::WriteGlobalDat(store.Path(), "6.07");
         fixtures::WriteManagerCfg(store.Path(), {{1, "Oakleaf Test Store"}});
         fixtures::WriteProducts(store.Path(), {{1, "Turkey 6in"},
@@ -32,27 +26,13 @@ protected:
                                                {60, "Party Sub 3ft"},
                                                {61, "Party Sub 6ft"}});
         fixtures::WriteBreadTypes(store.Path(), {{1, "White"}, {2, "Wheat"}});
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
-    }
-
-    int WaitShowing(const std::string& text, int from = 0) const {
-        const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-        for (int i = from; i < static_cast<int>(waits.size()); ++i)
-            if (waits[i].find(text) != std::string::npos) return i;
-        return -1;
     }
 
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    // The program starts with the Reports menu open: Left twice reaches Tables.
+    test::ProgramStartUp program;
 };
 
 TEST_F(PluTablesProgramTest, CateringPlusAddedListedAndExported) {
@@ -69,9 +49,9 @@ TEST_F(PluTablesProgramTest, CateringPlusAddedListedAndExported) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
 
-    const int opened = WaitShowing("Catering PLU Assignments");
+    const int opened = screen.KeyWaitShowing("Catering PLU Assignments");
     ASSERT_GE(opened, 0);
-    EXPECT_GT(WaitShowing("Edit Catering PLUs", opened), opened);
+    EXPECT_GT(screen.KeyWaitShowing("Edit Catering PLUs", opened), opened);
     EXPECT_EQ(store.Read("DATA/CaterPLU.DAT"), fixtures::PluQuantityBytes({{61, 600}, {60, 300}}));
     const std::string text = store.Read("CATER.TXT");
     for (const std::string line :
@@ -90,7 +70,7 @@ TEST_F(PluTablesProgramTest, SubSalesPluAddedByItsFirstLetters) {
     screen.Press(Key::Enter, Key::AltO, Key::AltX);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Sub Sales PLU Assignments"), 0);
+    EXPECT_GE(screen.KeyWaitShowing("Sub Sales PLU Assignments"), 0);
     EXPECT_EQ(store.Read("DATA/SubPLUs.DAT"), fixtures::Int16ListBytes({5, 60}));
 }
 
@@ -103,10 +83,10 @@ TEST_F(PluTablesProgramTest, RecipeLineAddedThroughTheBreadPluScreen) {
     screen.Press(Key::Enter, '1', Key::AltO, Key::AltC, Key::AltX);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    const int breads = WaitShowing("Bread Type PLU Assignments");
+    const int breads = screen.KeyWaitShowing("Bread Type PLU Assignments");
     ASSERT_GE(breads, 0);
-    const int recipe = WaitShowing("Wheat", breads);
-    EXPECT_GT(WaitShowing("Edit a Recipe Line", recipe), recipe);
+    const int recipe = screen.KeyWaitShowing("Wheat", breads);
+    EXPECT_GT(screen.KeyWaitShowing("Edit a Recipe Line", recipe), recipe);
     EXPECT_EQ(store.Read("BREAD/RECIPE/02.RCP"), fixtures::PluQuantityBytes({{1, 50}, {5, 100}}));
     EXPECT_FALSE(store.Exists("BREAD/RECIPE/01.RCP"));
 }

@@ -2,21 +2,17 @@
 // user is told, and the store's files are the old ones or the new ones.
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
-#include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "storage/data_files.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
-#include "tables/bread_types.h"
-#include "tables/table_maintenance.h"
 #include "toolkit/keys.h"
 
 namespace oak {
@@ -26,25 +22,7 @@ namespace fs = std::filesystem;
 
 class StoreFaultTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("TIPS", "1", 1);
-        ResetOwnState();
-        fixtures::WriteGlobalDat(store.Path(), "6.07");
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        unsetenv("TIPS");
-        ResetOwnState();
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
-    }
-    static void ResetOwnState() {
-        MainMenu().Reset();
-        ScreenMenu().Reset();
-        BreadTypesData().Reset();
-    }
+    void SetUp() override { fixtures::WriteGlobalDat(store.Path(), "6.07"); }
 
     // Tables, Bread Types; bread 3 renamed Rye and accepted; eXit from the screen.
     void RenameBreadThreeAndExit() {
@@ -71,7 +49,7 @@ protected:
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    test::ProgramStartUp program;
 };
 
 TEST_F(StoreFaultTest, ADirectoryInTheTablesPlaceEndsAtOnceNamingTheUnsavedTable) {

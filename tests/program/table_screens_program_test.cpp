@@ -3,9 +3,6 @@
 // each screen, its listing printed to the store's printer file.
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,10 +10,10 @@
 
 #include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
+#include "program/demo_store_listings.h"
 #include "shell/startup.h"
-#include "storage/data_files.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "tables/listing_report.h"
 #include "toolkit/keys.h"
@@ -24,48 +21,18 @@
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The demo store's Manager.CFG.
-const std::vector<std::string> StoreHeader = {"Oakleaf Sandwich Shop #1042", "1200 Harbor Street",
-                                              "Portland, OR 97201", "(503) 555-0142"};
-
 class TableScreensProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TIPS", "1", 1);
         fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
                                                                            std::chrono::month{12},
                                                                            std::chrono::day{22}});
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
-    }
-
-    bool Shown(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    // Item number -> name, read from the inventory file's records.
-    std::map<int, std::string> InventoryNames() const {
-        std::map<int, std::string> names;
-        const std::string bytes = store.Read("INV/InvItems.DAT");
-        for (std::size_t at = 0; at + 52 <= bytes.size(); at += 52)
-            names.emplace(GetInt16(bytes, at), bytes.substr(at + 2, 16));
-        return names;
     }
 
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    test::ProgramStartUp program;
 };
 
 std::string GroupLine(const std::string& name, const std::string& number) {
@@ -87,12 +54,12 @@ TEST_F(TableScreensProgramTest, MeatGroupAddedAndListedThenCateringGroupsShown) 
 
     EXPECT_EQ(store.Read("DATA/MGroups.DAT"), fixtures::Int16ListBytes({1, 6, 2}));
     EXPECT_EQ(store.Read("DATA/CGroups.DAT"), fixtures::Int16ListBytes({5}));
-    EXPECT_TRUE(Shown("Sales Groups Report"));
-    EXPECT_TRUE(Shown("Catering Sales Maintenance"));
-    EXPECT_TRUE(Shown(GroupLine("Catering", " 5")));
+    EXPECT_TRUE(screen.Showed("Sales Groups Report"));
+    EXPECT_TRUE(screen.Showed("Catering Sales Maintenance"));
+    EXPECT_TRUE(screen.Showed(GroupLine("Catering", " 5")));
 
     test::ListingLayout layout;
-    layout.storeHeader = StoreHeader;
+    layout.storeHeader = test::DemoStoreHeader;
     layout.title = "Meat Sales Groups Report";
     layout.titleUnderline = std::string(34, '-');
     layout.heading = "Group Name       #";
@@ -116,22 +83,16 @@ TEST_F(TableScreensProgramTest, MeatAndCheeseItemAddedAndListed) {
 
     // The first item by number is 101, Turkey Breast.
     EXPECT_EQ(store.Read("DATA/MandC.DAT"), before + fixtures::Int16ListBytes({101}));
-    EXPECT_TRUE(Shown("Meat & Cheese Inventory Items"));
+    EXPECT_TRUE(screen.Showed("Meat & Cheese Inventory Items"));
 
     test::ListingLayout layout;
-    layout.storeHeader = StoreHeader;
+    layout.storeHeader = test::DemoStoreHeader;
     layout.title = "Meat and Cheese Inventory Items";
     layout.titleUnderline = std::string(37, '-');
     layout.heading = "Description         #";
     layout.headingUnderline = std::string(25, '-');
-    const std::map<int, std::string> names = InventoryNames();
-    const std::string listed = store.Read("DATA/MandC.DAT");
-    for (std::size_t at = 0; at + 2 <= listed.size(); at += 2) {
-        const int number = GetInt16(listed, at);
-        const std::string digits = std::to_string(number);
-        layout.lines.push_back(names.at(number) + "  " + std::string(5 - digits.size(), ' ') +
-                               digits);
-    }
+    layout.lines =
+        test::MandCListingLines(store.Read("INV/InvItems.DAT"), store.Read("DATA/MandC.DAT"));
     ASSERT_EQ(layout.lines.size(), 14u);
     const auto expected = test::ExpectedListingLines(layout, "261222", "09:30:00");
     EXPECT_EQ(store.Read("PRINTER.OUT"), test::Joined(expected, "\r\n"));

@@ -2,17 +2,14 @@
 // and the key decoding as a user meets them.
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "support/temp_store.h"
-#include "support/tmux_session.h"
+#include "support/program_tmux.h"
 
 namespace oak {
 namespace {
@@ -21,68 +18,19 @@ namespace fs = std::filesystem;
 
 using test::Quoted;
 
-class TmuxProgramTest : public ::testing::Test {
+class TmuxProgramTest : public test::ProgramTmuxTest {
 protected:
-    void SetUp() override {
-        if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is missing";
-        binary = OAK_BINARY_DIR "/oakleaf";
-        ASSERT_TRUE(fs::exists(binary));
-        ASSERT_TRUE(fs::exists(OAK_BINARY_DIR "/oakleaf.RES"));
-        tmux = std::make_unique<test::TmuxSession>(
-            test::TmuxSession::Options{.name = "oak", .command = "sh", .escapeTimeMs = 0});
-        ASSERT_TRUE(tmux->Started());
-    }
-
-    void Send(const std::string& keys) const { tmux->Press(keys); }
-    std::string Pane() const { return tmux->Screen(); }
-
-    // Polls the pane until shown(pane) holds; false when it has not after a
-    // generous wait, long enough for a slow, busy machine.
-    template <typename Test> bool PollPane(Test shown) const {
-        return test::WaitFor([&] { return shown(Pane()); }, std::chrono::seconds(60),
-                             std::chrono::milliseconds(100));
-    }
-    bool WaitFor(const std::string& text) const {
-        return PollPane(
-            [&](const std::string& pane) { return pane.find(text) != std::string::npos; });
-    }
-    bool WaitGone(const std::string& text) const {
-        return PollPane(
-            [&](const std::string& pane) { return pane.find(text) == std::string::npos; });
-    }
-    bool SendUntilShown(const std::string& keys, const std::string& text) const {
-        Send(keys);
-        return WaitFor(text);
-    }
-    bool SendUntilGone(const std::string& keys, const std::string& text) const {
-        Send(keys);
-        return WaitGone(text);
-    }
     // A lone Esc waits for the screen to settle first, or it and the next key
     // read as Alt.
     bool SendAndWaitForChange(const std::string& keys) const {
         return tmux->PressWhenSettled(keys);
     }
-
-    // Starts the program in the store; the shell prints marker and the exit
-    // status when it ends. tips is the value of TIPS, empty for none.
-    void Start(const std::string& marker, const std::string& tips = "") const {
-        const std::string env = tips.empty() ? "env -u TIPS" : "env TIPS=" + Quoted(tips);
-        const std::string command = "cd " + Quoted(store.Path().string()) + " && " + env +
-                                    " TERM=tmux-256color " + Quoted(binary) + "; echo " + marker +
-                                    "-$?";
-        Send(Quoted(command) + " Enter");
-    }
-
-    test::TempStore store;
-    std::string binary;
-    std::unique_ptr<test::TmuxSession> tmux;
 };
 
 TEST_F(TmuxProgramTest, TitleTipMenuBreadTypesAndExitBackToTheShell) {
-    Start("oak-ended");
+    StartProgram("");
 
-    ASSERT_TRUE(WaitFor("Tip of the Day")) << Pane();
+    ASSERT_TRUE(Shows("Tip of the Day")) << Pane();
     EXPECT_NE(Pane().find("Oakleaf V"), std::string::npos);
     ASSERT_TRUE(SendUntilShown("M-c", "Weekly Report")) << Pane();
     // Tables, Bread Types.
@@ -99,22 +47,22 @@ TEST_F(TmuxProgramTest, TitleTipMenuBreadTypesAndExitBackToTheShell) {
 }
 
 TEST_F(TmuxProgramTest, LettersTheFieldsDoNotTakeLeaveTheEditorAndItsFocusAlone) {
-    Start("oak-ended", "1");
-    ASSERT_TRUE(WaitFor("Weekly Report")) << Pane();
+    StartProgram();
+    ASSERT_TRUE(Shows("Weekly Report")) << Pane();
     ASSERT_TRUE(SendUntilShown("Left Left Enter", "F10 or Esc: menu bar")) << Pane();
     ASSERT_TRUE(SendUntilShown("Down Down M-e", "Edit Bread Type")) << Pane();
     ASSERT_TRUE(SendUntilShown("C-Home", "Edit Bread Type")) << Pane();
     tmux->Type("Ab");
-    ASSERT_TRUE(WaitFor("[Ab")) << Pane();
+    ASSERT_TRUE(Shows("[Ab")) << Pane();
     // "é" would be code 130 (an Alt key that pressed Cancel's neighbour), "ü" 129; "€"
     // has no code at all. Each is dropped; the editor, its focus and the name stay.
     for (const std::string letter : {"é", "ü", "€"}) {
         tmux->Type(letter);
-        ASSERT_TRUE(WaitFor("Edit Bread Type")) << letter << "\n" << Pane();
+        ASSERT_TRUE(Shows("Edit Bread Type")) << letter << "\n" << Pane();
     }
     // A Space and a letter typed next land in the name: the focus never moved to a button.
     tmux->Type(" c");
-    ASSERT_TRUE(WaitFor("[Ab c")) << Pane();
+    ASSERT_TRUE(Shows("[Ab c")) << Pane();
     EXPECT_NE(Pane().find("Edit Bread Type"), std::string::npos) << Pane();
     ASSERT_TRUE(SendUntilGone("M-o", "Edit Bread Type")) << Pane();
     ASSERT_TRUE(SendUntilShown("M-x", "oak-ended-0")) << Pane();
@@ -136,8 +84,8 @@ TEST_F(TmuxProgramTest, EachStartShowsTheNextTipAndTipsSetStartsInTheReportsMenu
         const Run& run = runs[i];
         SCOPED_TRACE(run.shown);
         const std::string marker = "oak-run" + std::to_string(i);
-        Start(marker, run.tips);
-        ASSERT_TRUE(WaitFor(run.shown)) << Pane();
+        StartProgram(run.tips, marker);
+        ASSERT_TRUE(Shows(run.shown)) << Pane();
         if (run.tips.empty()) {
             EXPECT_NE(Pane().find("Tip of the Day"), std::string::npos);
             ASSERT_TRUE(SendUntilShown("M-c", "Weekly Report")) << Pane();
@@ -156,8 +104,8 @@ TEST_F(TmuxProgramTest, EachStartShowsTheNextTipAndTipsSetStartsInTheReportsMenu
 TEST_F(TmuxProgramTest, TheFirstPaintSendsEachCellOnce) {
     const fs::path log = tmux->File("output");
     tmux->Run("pipe-pane -t oak -o " + Quoted("cat >> " + Quoted(log.string())));
-    Start("oak-painted", "yes");
-    ASSERT_TRUE(WaitFor("Weekly Report")) << Pane();
+    StartProgram("yes", "oak-painted");
+    ASSERT_TRUE(Shows("Weekly Report")) << Pane();
     ASSERT_TRUE(test::WaitFor(
         [&] { return test::ReadFile(log).find("Weekly Report") != std::string::npos; }));
     const std::string output = test::ReadFile(log);
@@ -169,12 +117,12 @@ TEST_F(TmuxProgramTest, TheFirstPaintSendsEachCellOnce) {
 }
 
 TEST_F(TmuxProgramTest, HelpMemoryStatusAndBreadTypesAgainThroughF10AndEsc) {
-    Start("oak-ended", "1");
-    ASSERT_TRUE(WaitFor("Weekly Report")) << Pane();
+    StartProgram();
+    ASSERT_TRUE(Shows("Weekly Report")) << Pane();
     // Help, Contents.
     ASSERT_TRUE(SendUntilShown("Right Enter", "Everything starts from the menu bar")) << Pane();
     ASSERT_TRUE(SendUntilGone("M-c", "Everything starts from the menu bar")) << Pane();
-    ASSERT_TRUE(WaitFor("Memory Status")) << Pane();
+    ASSERT_TRUE(Shows("Memory Status")) << Pane();
     // Memory Status is the last item of the Help menu; any key closes it.
     ASSERT_TRUE(SendUntilShown("Up Enter", "Memory Status!")) << Pane();
     ASSERT_TRUE(SendUntilGone("Space", "Memory Status!")) << Pane();
@@ -198,8 +146,8 @@ TEST_F(TmuxProgramTest, HelpMemoryStatusAndBreadTypesAgainThroughF10AndEsc) {
 TEST_F(TmuxProgramTest, RecipeLineForAProductFoundByItsFirstLetters) {
     fixtures::WriteProducts(store.Path(), {{1, "Turkey 6in"}, {5, "Ham & Swiss 6in"}});
     fixtures::WriteBreadTypes(store.Path(), {{1, "White"}, {2, "Wheat"}});
-    Start("oak-ended", "1");
-    ASSERT_TRUE(WaitFor("Weekly Report")) << Pane();
+    StartProgram();
+    ASSERT_TRUE(Shows("Weekly Report")) << Pane();
     // Tables, Bread Type PLUs; the recipe of bread 2.
     ASSERT_TRUE(SendUntilShown("Left Left p", "Bread Type PLU Assignments")) << Pane();
     ASSERT_TRUE(SendUntilShown("Down M-e", "Bread Recipe")) << Pane();

@@ -3,8 +3,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,20 +10,14 @@
 
 #include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
-#include "storage/data_files.h"
-#include "support/temp_store.h"
-#include "support/tmux_session.h"
+#include "program/demo_store_listings.h"
+#include "support/program_tmux.h"
 #include "tables/listing_report.h"
 
 namespace oak {
 namespace {
 
 namespace fs = std::filesystem;
-
-using test::Quoted;
-
-const std::vector<std::string> StoreHeader = {"Oakleaf Sandwich Shop #1042", "1200 Harbor Street",
-                                              "Portland, OR 97201", "(503) 555-0142"};
 
 std::vector<std::string> SplitPrinted(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -41,31 +33,16 @@ std::vector<std::string> SplitPrinted(const std::string& bytes) {
     return lines;
 }
 
-class TmuxTableScreensTest : public ::testing::Test {
+class TmuxTableScreensTest : public test::ProgramTmuxTest {
 protected:
     void SetUp() override {
-        if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is missing";
-        binary = OAK_BINARY_DIR "/oakleaf";
-        ASSERT_TRUE(fs::exists(binary));
+        test::ProgramTmuxTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
                                                                            std::chrono::month{12},
                                                                            std::chrono::day{22}});
-        tmux = std::make_unique<test::TmuxSession>(
-            test::TmuxSession::Options{.name = "oak", .command = "sh", .escapeTimeMs = 0});
-        ASSERT_TRUE(tmux->Started());
     }
 
-    std::string Pane() const { return tmux->Screen(); }
-    bool SendUntilShown(const std::string& keys, const std::string& text) const {
-        tmux->Press(keys);
-        return test::WaitFor([&] { return Pane().find(text) != std::string::npos; },
-                             std::chrono::seconds(60), std::chrono::milliseconds(100));
-    }
-    bool SendUntilGone(const std::string& keys, const std::string& text) const {
-        tmux->Press(keys);
-        return test::WaitFor([&] { return Pane().find(text) == std::string::npos; },
-                             std::chrono::seconds(60), std::chrono::milliseconds(100));
-    }
     // Waits until the printer file holds a whole listing of lineCount lines.
     std::vector<std::string> PrintedListing(std::size_t lineCount) const {
         std::vector<std::string> lines;
@@ -93,20 +70,11 @@ protected:
             EXPECT_EQ(printed[n], expected[n]) << n;
         }
     }
-
-    test::TempStore store;
-    std::string binary;
-    std::unique_ptr<test::TmuxSession> tmux;
 };
 
 TEST_F(TmuxTableScreensTest, MeatGroupAndMeatAndCheeseItemAddedAndBothListingsPrinted) {
-    const std::string command = "cd " + Quoted(store.Path().string()) +
-                                " && env TIPS=1 TERM=tmux-256color " + Quoted(binary) +
-                                "; echo oak-ended-$?";
-    tmux->Press(Quoted(command) + " Enter");
-    ASSERT_TRUE(test::WaitFor([&] { return Pane().find("Weekly Report") != std::string::npos; },
-                              std::chrono::seconds(60), std::chrono::milliseconds(100)))
-        << Pane();
+    StartProgram();
+    ASSERT_TRUE(Shows("Weekly Report")) << Pane();
 
     // Tables, Meat Sales Groups; add Salads, the third name offered.
     ASSERT_TRUE(SendUntilShown("Left Left Down Down Enter", "Meat Sales Maintenance")) << Pane();
@@ -117,7 +85,7 @@ TEST_F(TmuxTableScreensTest, MeatGroupAndMeatAndCheeseItemAddedAndBothListingsPr
     ASSERT_TRUE(SendUntilShown("M-r Up Enter", "Sales Groups Report")) << Pane();
     tmux->Press("p");
     test::ListingLayout groups;
-    groups.storeHeader = StoreHeader;
+    groups.storeHeader = test::DemoStoreHeader;
     groups.title = "Meat Sales Groups Report";
     groups.titleUnderline = std::string(34, '-');
     groups.heading = "Group Name       #";
@@ -139,21 +107,13 @@ TEST_F(TmuxTableScreensTest, MeatGroupAndMeatAndCheeseItemAddedAndBothListingsPr
     fs::remove(store.Path() / "PRINTER.OUT");
     tmux->Press("p");
     test::ListingLayout items;
-    items.storeHeader = StoreHeader;
+    items.storeHeader = test::DemoStoreHeader;
     items.title = "Meat and Cheese Inventory Items";
     items.titleUnderline = std::string(37, '-');
     items.heading = "Description         #";
     items.headingUnderline = std::string(25, '-');
-    std::map<int, std::string> names;
-    const std::string inventory = store.Read("INV/InvItems.DAT");
-    for (std::size_t at = 0; at + 52 <= inventory.size(); at += 52)
-        names.emplace(GetInt16(inventory, at), inventory.substr(at + 2, 16));
     const std::string listed = mandcBefore + fixtures::Int16ListBytes({101});
-    for (std::size_t at = 0; at + 2 <= listed.size(); at += 2) {
-        const std::string digits = std::to_string(GetInt16(listed, at));
-        items.lines.push_back(names.at(GetInt16(listed, at)) + "  " +
-                              std::string(5 - digits.size(), ' ') + digits);
-    }
+    items.lines = test::MandCListingLines(store.Read("INV/InvItems.DAT"), listed);
     const auto expectedItems = test::ExpectedListingLines(items, "261222", "09:30:00");
     ExpectListing(PrintedListing(expectedItems.size()), expectedItems);
     ASSERT_TRUE(SendUntilGone("c", "Meat & Cheese Inventory Items")) << Pane();

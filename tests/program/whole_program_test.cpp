@@ -2,67 +2,43 @@
 // fixed clock, in a temporary store.
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
 #include "runtime/program_names.h"
 #include "shell/config.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "support/headless_screen.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "tables/bread_types.h"
-#include "tables/table_maintenance.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
 
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
-
 class WholeProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        unsetenv("TIPS");
-        ResetOwnState();
         screen.Presenter().KeepScreensAtKeyWaits();
         fixtures::WriteGlobalDat(store.Path(), "6.07");
-        // The program finds its resource file beside its own file.
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
     }
-    void TearDown() override {
-        unsetenv("TIPS");
-        ResetOwnState();
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
-    }
+    // Between two runs in one test, as a new start would find them.
     static void ResetOwnState() {
         MainMenu().Reset();
         ScreenMenu().Reset();
         BreadTypesData().Reset();
     }
 
-    // Index of the first key wait at or after from whose screen shows text,
-    // -1 when none does.
-    int WaitShowing(const std::string& text, int from = 0) const {
-        const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-        for (int i = from; i < static_cast<int>(waits.size()); ++i)
-            if (waits[i].find(text) != std::string::npos) return i;
-        return -1;
-    }
-
     test::HeadlessScreen screen;
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    test::ProgramStartUp program{""}; // no TIPS: the tip of the day comes first
 };
 
 TEST_F(WholeProgramTest, TitleTipMenuHelpMemoryBreadTypesAndExit) {
@@ -79,17 +55,17 @@ TEST_F(WholeProgramTest, TitleTipMenuHelpMemoryBreadTypesAndExit) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
 
-    const int tip = WaitShowing("Tip of the Day");
+    const int tip = screen.KeyWaitShowing("Tip of the Day");
     ASSERT_EQ(tip, 0);
-    EXPECT_EQ(WaitShowing(ProgramName + " V" + ProgramVersion + " -- "), 0);
-    EXPECT_EQ(WaitShowing("Press F10 or Esc in any screen"), 0);
-    const int reports = WaitShowing("Weekly Report", tip + 1);
+    EXPECT_EQ(screen.KeyWaitShowing(ProgramName + " V" + ProgramVersion + " -- "), 0);
+    EXPECT_EQ(screen.KeyWaitShowing("Press F10 or Esc in any screen"), 0);
+    const int reports = screen.KeyWaitShowing("Weekly Report", tip + 1);
     ASSERT_GT(reports, tip);
-    const int contents = WaitShowing("Everything starts from the menu bar", reports + 1);
+    const int contents = screen.KeyWaitShowing("Everything starts from the menu bar", reports + 1);
     ASSERT_GT(contents, reports);
-    const int memory = WaitShowing("Memory Status!", contents + 1);
+    const int memory = screen.KeyWaitShowing("Memory Status!", contents + 1);
     ASSERT_GT(memory, contents);
-    const int breads = WaitShowing("Edit Bread Type", memory + 1);
+    const int breads = screen.KeyWaitShowing("Edit Bread Type", memory + 1);
     ASSERT_GT(breads, memory);
 
     EXPECT_EQ(store.Read("Oak-TIPS.TIP"), "\x01");
@@ -105,8 +81,8 @@ TEST_F(WholeProgramTest, EachStartShowsTheNextTip) {
         ResetOwnState();
     }
     EXPECT_EQ(store.Read("Oak-TIPS.TIP"), "\x02");
-    const int first = WaitShowing("Press F10 or Esc in any screen");
-    const int second = WaitShowing("Press F1 in any screen or dialog");
+    const int first = screen.KeyWaitShowing("Press F10 or Esc in any screen");
+    const int second = screen.KeyWaitShowing("Press F1 in any screen or dialog");
     EXPECT_GE(first, 0);
     EXPECT_GT(second, first);
 }
@@ -115,8 +91,8 @@ TEST_F(WholeProgramTest, WithTipsSetTheProgramStartsInTheReportsMenu) {
     setenv("TIPS", "yes", 1);
     screen.Press(Key::Right, Key::Right);
     EXPECT_EQ(RunProgram(), 0);
-    EXPECT_EQ(WaitShowing("Did you know"), -1);
-    EXPECT_EQ(WaitShowing("Weekly Report"), 0);
+    EXPECT_EQ(screen.KeyWaitShowing("Did you know"), -1);
+    EXPECT_EQ(screen.KeyWaitShowing("Weekly Report"), 0);
     EXPECT_FALSE(store.Exists("Oak-TIPS.TIP"));
 }
 
@@ -127,7 +103,7 @@ TEST_F(WholeProgramTest, LeavingTheBreadScreenUnchangedWritesNoFile) {
     screen.Press(Key::Left, Key::Enter);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_NE(WaitShowing("Bread Types"), -1);
+    EXPECT_NE(screen.KeyWaitShowing("Bread Types"), -1);
     EXPECT_FALSE(store.Exists("BREAD/Breads.DAT"));
 }
 
@@ -146,11 +122,11 @@ TEST_F(WholeProgramTest, EscAndF10ReachTheMenuAndBreadTypesAgainReopensTheSavedS
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(screen.KeysLeft(), 0u);
 
-    const int named = WaitShowing("Rye");
+    const int named = screen.KeyWaitShowing("Rye");
     ASSERT_GE(named, 0);
-    const int menu = WaitShowing("Meat Sales Groups", named);
+    const int menu = screen.KeyWaitShowing("Meat Sales Groups", named);
     ASSERT_GT(menu, named);
-    const int editor = WaitShowing("Edit Bread Type", menu);
+    const int editor = screen.KeyWaitShowing("Edit Bread Type", menu);
     ASSERT_GT(editor, menu);
     EXPECT_NE(screen.Presenter().ScreensAtKeyWaits()[editor].find("Bread number:   2"),
               std::string::npos);

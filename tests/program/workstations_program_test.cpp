@@ -4,8 +4,6 @@
 // without saying so.
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -13,8 +11,7 @@
 
 #include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
-#include "shell/startup.h"
+#include "support/program_start.h"
 #include "support/temp_store.h"
 #include "support/workstation.h"
 #include "toolkit/keys.h"
@@ -22,24 +19,13 @@
 namespace oak {
 namespace {
 
-namespace fs = std::filesystem;
-
 class WorkstationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TIPS", "1", 1);
         fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
                                                                            std::chrono::month{12},
                                                                            std::chrono::day{22}});
         store.Write("BREAD/Breads.DAT", fixtures::BreadTypesBytes(Breads));
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
     }
 
     std::string BreadsWith(const std::map<int, std::string>& renamed) const {
@@ -52,7 +38,7 @@ protected:
     const std::map<int, std::string> Breads{{1, "White"}, {2, "Wheat"}, {3, "Rye"}};
     test::TempStore store;
     test::ScopedTestClock clock;
-    std::string resourceCopy;
+    test::ProgramStartUp program;
 };
 
 // From the Reports menu, where the program starts: Tables, Bread Types.

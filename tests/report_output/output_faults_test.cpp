@@ -121,6 +121,9 @@ TEST_F(OutputFaultTest, StoreFilesAreRefusedAsPrinterAndAsTextFile) {
         {"DATA\\Manager.CFG", true},
         {"BREAD\\Start.~MP", true}, // a work file still to come
         {"REPORTS\\261222.JOU", true},
+        // What an interrupted posting leaves for the next start to finish.
+        {"BREAD\\CntPost.JNL", true},
+        {"DATA\\Deposit.~PS", true},
     };
     BuildLines({"kept apart"});
     for (const Case& c : cases) {
@@ -143,6 +146,8 @@ TEST_F(OutputFaultTest, StoreFilesAreRefusedAsPrinterAndAsTextFile) {
         EXPECT_EQ(store.Read("DATA/Manager.CFG"), "14,\"60\"\r\n");
         EXPECT_FALSE(store.Exists("BREAD/Start.~MP"));
         EXPECT_FALSE(store.Exists("REPORTS/261222.JOU"));
+        EXPECT_FALSE(store.Exists("BREAD/CntPost.JNL"));
+        EXPECT_FALSE(store.Exists("DATA/Deposit.~PS"));
         EXPECT_EQ(WindowCount(), 0);
     }
     // A printer file of its own in the store is no store file.
@@ -213,6 +218,28 @@ TEST_F(OutputFaultTest, AFullDiskWhileBuildingAReportIsAWarningAndNothingElseCha
     EXPECT_EQ(ReportWriter().FileHandle, -1);
     EXPECT_FALSE(ReportWriter().Finished.has_value());
     // The next report builds as usual.
+    BuildLines({"next"});
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), ReportBytes({"next"}));
+}
+
+// The weekly recap sets 136 columns before it opens the report; when its build fails, the
+// next report (a table listing) is built in 80 columns again.
+TEST_F(OutputFaultTest, AWideReportThatFailsLeavesTheNextReportAtEightyColumns) {
+    BuildLines({"first"});
+    {
+        test::FileSizeLimit full(400);
+        Press(Key::Enter);
+        EXPECT_FALSE(BuildReport([] {
+            ReportWriter().ReportWidth = 136;
+            std::string name = ReportFileName;
+            ReportOpen(name);
+            for (int i = 1; i <= 20; ++i)
+                ReportPut(i, 1, "wide line");
+            ReportFinish();
+        }));
+    }
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(ReportWriter().ReportWidth, 80);
     BuildLines({"next"});
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), ReportBytes({"next"}));
 }

@@ -1,7 +1,6 @@
 #include "report_output/report_output.h"
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,14 +48,6 @@ void BuildReport(int lines, int width, bool finish = false) {
         ReportClose();
 }
 
-std::vector<std::string> Rows(const std::string& screen) {
-    std::vector<std::string> rows;
-    std::istringstream in(screen);
-    for (std::string row; std::getline(in, row);)
-        rows.push_back(row);
-    return rows;
-}
-
 std::string ReadOut(int top, int left) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "Line: %3d  Col: %3d", top, left);
@@ -85,7 +76,7 @@ protected:
     std::vector<std::string> ViewAndLeave() {
         ViewReport(ReportFileName, ViewerFrameAttr, ViewerTextAttr);
         const auto& screens = screen.Presenter().ScreensAtKeyWaits();
-        return screens.empty() ? std::vector<std::string>{} : Rows(screens.back());
+        return screens.empty() ? std::vector<std::string>{} : test::RowsOfScreen(screens.back());
     }
 };
 
@@ -158,17 +149,17 @@ TEST_F(ViewerTest, LongReportMarkersFollowThePosition) {
                                  "Move around report                Esc - Exits";
     ASSERT_EQ(bottom80.size(), 80u);
 
-    std::vector<std::string> first = Rows(screens[0]);
+    std::vector<std::string> first = test::RowsOfScreen(screens[0]);
     EXPECT_EQ(first[0], TopRow(NoMore, NoMore, 1, 1));
     EXPECT_EQ(first[24], Cp437ToUtf8(DownMore + bottom80.substr(8)));
     EXPECT_EQ(first[1].substr(0, 4), "L001");
     EXPECT_EQ(first[23].substr(0, 4), "L023");
 
-    std::vector<std::string> second = Rows(screens[1]);
+    std::vector<std::string> second = test::RowsOfScreen(screens[1]);
     EXPECT_EQ(second[0], TopRow(UpMore, NoMore, 2, 1));
     EXPECT_EQ(second[24], Cp437ToUtf8(DownMore + bottom80.substr(8)));
 
-    std::vector<std::string> last = Rows(screens[2]);
+    std::vector<std::string> last = test::RowsOfScreen(screens[2]);
     EXPECT_EQ(last[0], TopRow(UpMore, NoMore, 78, 1));
     EXPECT_EQ(last[24], Cp437ToUtf8(bottom80));
     EXPECT_EQ(last[1].substr(0, 4), "L078");
@@ -198,17 +189,17 @@ TEST_F(ViewerTest, WideReportScrollsSidewaysWithItsMarkers) {
                                   "Move around report   Esc - Exits";
     ASSERT_EQ(bottom136.size(), 80u);
 
-    std::vector<std::string> start = Rows(screens[0]);
+    std::vector<std::string> start = test::RowsOfScreen(screens[0]);
     EXPECT_EQ(start[0], TopRow(NoMore, "  MORE \x10", 1, 1));
     EXPECT_EQ(start[24], Cp437ToUtf8(DownMore + bottom136.substr(8)));
     EXPECT_EQ(start[1].substr(0, 4), "L001");
     EXPECT_EQ(start[1].substr(56, 3), "C57");
 
-    std::vector<std::string> moved = Rows(screens[1]);
+    std::vector<std::string> moved = test::RowsOfScreen(screens[1]);
     EXPECT_EQ(moved[0], TopRow(NoMore, "\x11 MORE \x10", 1, 2));
     EXPECT_EQ(moved[1].substr(55, 3), "C57");
 
-    std::vector<std::string> edge = Rows(screens[2]);
+    std::vector<std::string> edge = test::RowsOfScreen(screens[2]);
     EXPECT_EQ(edge[0], TopRow(NoMore, "\x11 MORE  ", 1, 57));
     EXPECT_EQ(edge[1].substr(0, 3), "C57");
     EXPECT_EQ(edge[1].substr(77, 3), "END");
@@ -556,7 +547,7 @@ TEST_F(OutputDialogTest, LetterVViewsAndTheDialogRunsAgain) {
     ReportOutputDialog("Weekly Recap Report", "", "");
     const auto& screens = screen.Presenter().ScreensAtKeyWaits();
     ASSERT_GE(screens.size(), 4u);
-    std::vector<std::string> viewer = Rows(screens[2]);
+    std::vector<std::string> viewer = test::RowsOfScreen(screens[2]);
     EXPECT_EQ(viewer[0], TopRow(NoMore, "\x11 MORE  ", 1, 57));
     EXPECT_NE(screens[3].find("Weekly Recap Report"), std::string::npos);
     EXPECT_EQ(screens[3].find("Report Viewer"), std::string::npos);

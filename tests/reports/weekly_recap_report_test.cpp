@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,13 @@
 
 #include "fixtures/fixtures.h"
 #include "pos/employees_and_time_cards.h"
+#include "report_output/report_output.h"
 #include "report_output/report_writer.h"
 #include "reports/weekly_recap_layout.h"
 #include "runtime/settings.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "toolkit/keys.h"
 
 namespace oak {
 namespace {
@@ -332,6 +335,72 @@ TEST_F(WeeklyRecap, TwoReportsInOneRunShowTheSameLabourCost) {
     WeeklyRecapReport(240110);
     EXPECT_EQ(TimeCards().WeekLabourCost, 1541662);
     EXPECT_EQ(ReportLines(), first);
+}
+
+TEST_F(WeeklyRecap, AReportThatCouldNotBeBuiltLeavesTheNextReportEightyColumnsWide) {
+    screen.Press(Key::Enter); // strikes the warning away
+    {
+        test::FileSizeLimit full(2000);
+        EXPECT_FALSE(BuildReport([] { WeeklyRecapReport(240110); }));
+    }
+    EXPECT_EQ(WindowCount(), 0);
+    // A listing built next has the width of every report but the recap.
+    std::string name = ReportFileName;
+    ReportOpen(name);
+    ReportPut(1, ReportCentred, "next");
+    ReportFinish();
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"),
+              std::string(38, ' ') + "next" + std::string(38, ' ') + std::string(80, ' '));
+}
+
+TEST(WeeklyRecapWeek, RunsFromMondayOverMonthAndYearEndsAndPassesNumbersThatAreNoDays) {
+    test::TempStore store;
+    test::HeadlessScreen screen;
+    struct Case {
+        std::int32_t weekEnd;
+        std::vector<std::string> dates; // days 1 to 7; "" for a day number without a day
+    };
+    const Case cases[] = {
+        {240505,
+         {"04/29/24", "04/30/24", "05/01/24", "05/02/24", "05/03/24", "05/04/24", "05/05/24"}},
+        {250101, {"12/30/24", "12/31/24", "01/01/25", "", "", "", ""}},
+        {101, {"12/27/99", "12/28/99", "12/29/99", "12/30/99", "12/31/99", "01/01/00", ""}},
+        {301, {"02/28/00", "02/29/00", "03/01/00", "", "", "", ""}},
+    };
+    // Journals on days of the weeks and on numbers that are no days (240431, 241232,
+    // 000230): item money of 100 times the day of the month tells which file a figure
+    // came from.
+    for (const std::string day :
+         {"240429", "240430", "240431", "240501", "240505", "241230", "241231", "241232", "250101",
+          "991231", "000101", "000229", "000230", "000301"}) {
+        fixtures::Journal journal;
+        journal.Ticket(1).Item(1, 100 * std::stoi(day.substr(4, 2)), 2);
+        fixtures::WriteJournal(store.Path(), day, journal);
+    }
+    const auto lookups = std::make_unique<WeekLookups>(LoadWeekLookups());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weekEnd);
+        auto week = std::make_unique<WeekFigures>();
+        GatherWeek(*week, c.weekEnd, *lookups);
+        int days = 0;
+        for (int k = 1; k <= WeekDays; ++k) {
+            const DayFigures& day = week->days[static_cast<std::size_t>(k)];
+            const std::string& date = c.dates[static_cast<std::size_t>(k - 1)];
+            if (date.empty()) {
+                EXPECT_EQ(day.dateText, std::string(8, ' ')) << k;
+                EXPECT_EQ(day.dayName, "   ") << k;
+                EXPECT_EQ(day.netSales, 0) << k;
+                continue;
+            }
+            ++days;
+            EXPECT_EQ(day.dateText, date) << k;
+            const bool sold = store.Exists("REPORTS/" + date.substr(6, 2) + date.substr(0, 2) +
+                                           date.substr(3, 2) + ".JOU");
+            EXPECT_EQ(day.netSales, sold ? 100 * std::stoi(date.substr(3, 2)) : 0) << k;
+        }
+        EXPECT_EQ(week->dayCount, days);
+        EXPECT_EQ(week->days[1].dayName, "Mon");
+    }
 }
 
 TEST(WeeklyRecapStoreName, IsTheLastFolderCutOrPaddedToEight) {

@@ -1,6 +1,8 @@
 #include "support/headless_screen.h"
 
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/presenter.h"
@@ -108,6 +110,21 @@ std::pair<int, int> HeadlessScreen::Find(const std::string& utf8) const {
         if (at != std::string::npos) return {row, static_cast<int>(at) + 1};
     }
     return {0, 0};
+}
+
+int HeadlessScreen::KeyWaitShowing(const std::string& text, int from) const {
+    const std::vector<std::string>& waits = presenter_->ScreensAtKeyWaits();
+    for (int i = from; i < static_cast<int>(waits.size()); ++i)
+        if (waits[static_cast<std::size_t>(i)].find(text) != std::string::npos) return i;
+    return -1;
+}
+
+std::vector<std::string> RowsOfScreen(const std::string& screen) {
+    std::vector<std::string> rows;
+    std::istringstream in(screen);
+    for (std::string row; std::getline(in, row);)
+        rows.push_back(row);
+    return rows;
 }
 
 bool RunUntilScriptEnds(const std::function<void()>& body) {

@@ -37,6 +37,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,11 +86,20 @@ public:
     // Position of the first occurrence of UTF-8 text on the screen, {0, 0} when absent.
     std::pair<int, int> Find(const std::string& utf8) const;
 
+    // The screens of past key waits (kept with KeyWaitScreens::Every): the index
+    // of the first one from index from on that shows text, -1 when none does.
+    int KeyWaitShowing(const std::string& text, int from = 0) const;
+    // True when the screen of some key wait showed text.
+    bool Showed(const std::string& text) const { return KeyWaitShowing(text) >= 0; }
+
     HeadlessPresenter& Presenter() const { return *presenter_; }
 
 private:
     HeadlessPresenter* presenter_;
 };
+
+// The rows of a screen as ScreenText or a key wait gives it.
+std::vector<std::string> RowsOfScreen(const std::string& screen);
 
 // Runs body and returns true when it ended because the key script ran out.
 bool RunUntilScriptEnds(const std::function<void()>& body);

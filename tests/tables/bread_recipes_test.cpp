@@ -8,9 +8,7 @@
 #include "fixtures/fixtures.h"
 #include "runtime/extended_memory.h"
 #include "shell/main_menu.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/bread_types.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
@@ -26,11 +24,11 @@ std::string Name(const std::string& name) {
     return fixtures::Padded(name, ProductNameWidth);
 }
 
-class BreadRecipesTest : public ::testing::Test {
+class BreadRecipesTest : public test::ProgramScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         bool present = false;
         StartExtendedMemory(present);
         fixtures::WriteBreadTypes(store.Path(), {{3, "Italian Herb"}, {4, "Honey Oat"}});
@@ -61,17 +59,6 @@ protected:
         screen.Keys(quantity);
         screen.Press(Key::AltO);
     }
-
-    int WaitShowing(const std::string& text) const {
-        const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-        for (int i = 0; i < static_cast<int>(waits.size()); ++i)
-            if (waits[i].find(text) != std::string::npos) return i;
-        return -1;
-    }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
 };
 
 TEST_F(BreadRecipesTest, PluTwelveAddedTwiceSavesTwoRecordsAndReopensAsOneLine) {
@@ -184,8 +171,8 @@ TEST_F(BreadRecipesTest, WithoutNamedProductsAddAndEditWarnAndDeleteWorks) {
     screen.Press(Key::AltA, Key::Esc, Key::AltE, Key::Esc, Key::Del, Key::AltC);
     RunRecipeOfBread3();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Missing Product Database!"), 0);
-    EXPECT_EQ(WaitShowing("Edit a Recipe Line"), -1);
+    EXPECT_GE(screen.KeyWaitShowing("Missing Product Database!"), 0);
+    EXPECT_EQ(screen.KeyWaitShowing("Edit a Recipe Line"), -1);
     EXPECT_EQ(store.Read(Recipe3), fixtures::PluQuantityBytes({{40, 100}}));
 }
 
@@ -195,7 +182,7 @@ TEST_F(BreadRecipesTest, AQuantityOutsideTheColumnIsRefused) {
     screen.Press(Key::AltE, Key::AltO, Key::Space, Key::AltC, Key::AltC);
     RunRecipeOfBread3();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Quantity must be -999.99 to 9999.99!"), 0);
+    EXPECT_GE(screen.KeyWaitShowing("Quantity must be -999.99 to 9999.99!"), 0);
     EXPECT_EQ(store.Read(Recipe3), fixtures::PluQuantityBytes({{12, 1234567}}));
 }
 
@@ -204,7 +191,7 @@ TEST_F(BreadRecipesTest, TheRecipeScreenHasNoMenuBar) {
     screen.Press(Key::F10, Key::AltT, Key::AltC);
     RunRecipeOfBread3();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_EQ(WaitShowing("Bread Types"), -1);
+    EXPECT_EQ(screen.KeyWaitShowing("Bread Types"), -1);
     EXPECT_EQ(MainMenu().PendingCommand, 0);
 }
 
@@ -218,7 +205,7 @@ TEST_F(BreadRecipesTest, BreadPluScreenOpensTheRecipeOfTheSelectedBread) {
     screen.Press(Key::AltX);
     RunBreadPluScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Bread Type PLU Assignments"), 0);
+    EXPECT_GE(screen.KeyWaitShowing("Bread Type PLU Assignments"), 0);
     EXPECT_EQ(store.Read(Recipe3), fixtures::PluQuantityBytes({{40, 100}}));
     EXPECT_EQ(store.Read("BREAD/RECIPE/04.RCP"), "");
     EXPECT_EQ(store.Read("BREAD/Breads.DAT"), breads);

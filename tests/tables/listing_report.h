@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "storage/dates.h"
+#include "support/headless_screen.h"
+#include "toolkit/keys.h"
 
 namespace oak::test {
 
@@ -55,6 +59,54 @@ inline std::vector<std::string> ExpectedListingLines(const ListingLayout& layout
         out.push_back(CentredLine(line));
     out.push_back(blank);
     return out;
+}
+
+// The keys that take a table screen's listing through the output dialog:
+// Alt-R opens the Reports menu, whose last item is Table Listing; Print, To
+// File as exportName, View and back, Close; then Alt-C leaves the screen.
+inline void PressListingPrintedExportedAndViewed(HeadlessScreen& screen,
+                                                 const std::string& exportName) {
+    screen.Press(Key::AltR, Key::Up, Key::Enter);
+    screen.Keys("p");
+    screen.Keys("f");
+    screen.Press(Key::CtrlHome);
+    screen.Keys(exportName);
+    screen.Press(Key::AltO);
+    screen.Keys("v");
+    screen.Press(Key::Esc);
+    screen.Keys("c");
+    screen.Press(Key::AltC);
+}
+
+// Checks the screen of every key wait that shows the report viewer: its rows
+// from the second on are the listing's lines. False when none showed it.
+inline bool ViewerShowedListing(const HeadlessScreen& screen,
+                                const std::vector<std::string>& expected) {
+    bool viewed = false;
+    for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
+        if (shown.find("** Report Viewer **") == std::string::npos) continue;
+        const std::vector<std::string> rows = RowsOfScreen(shown);
+        for (std::size_t n = 0; n < expected.size(); ++n)
+            EXPECT_EQ(rows[n + 1], expected[n]) << n;
+        viewed = true;
+    }
+    return viewed;
+}
+
+// The lines of a report file, 80 characters each, without their trailing blanks.
+inline std::vector<std::string> TrimmedReportLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80) {
+        std::string line = bytes.substr(at, 80);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// text centred on an 80-column line, without the blanks after it.
+inline std::string CentredText(const std::string& text) {
+    return std::string((80 - text.size()) / 2, ' ') + text;
 }
 
 inline std::string Joined(const std::vector<std::string>& lines, const std::string& end) {

@@ -1,7 +1,6 @@
 #include "tables/meat_and_cheese.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,7 @@
 #include "fixtures/fixtures.h"
 #include "runtime/settings.h"
 #include "shell/main_menu.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/inventory_items.h"
 #include "tables/listing_report.h"
 #include "toolkit/keys.h"
@@ -61,23 +58,7 @@ const std::vector<fixtures::InvItem> Inventory = {{300, "Napkins (case)", 2450},
                                                   {120, "Provolone", 389},
                                                   {44, "Pepperoni", 529}};
 
-class MeatAndCheeseTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
-    }
-
-    bool ShownAtSomeKeyWait(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
-};
+class MeatAndCheeseTest : public test::ProgramScreenTest {};
 
 TEST_F(MeatAndCheeseTest, InventoryItemsLoadSortedByNumber) {
     struct Case {
@@ -179,13 +160,49 @@ TEST_F(MeatAndCheeseTest, SavingWritesTheNumbersOfTheLines) {
 TEST_F(MeatAndCheeseTest, ReducedInventoryHoldsTheMeatAndCheeseItemsOnly) {
     store.Write(InvFile, fixtures::InvItemBytes(Inventory));
     fixtures::WriteMandC(store.Path(), {120, 7, 99, 7});
+    // The list in memory is another one (an open screen's) and stays as it is.
+    MandCLines().Clear(MandCLimit);
+    MandCLines().Append(ItemLine("Pepperoni", 44));
+    MandCLines().Changed = true;
     LoadMandCInvItems();
     EXPECT_EQ(Table(), (std::vector<Loaded>{{"    7", fixtures::Padded("Turkey Breast", 16), 489},
                                             {"  120", fixtures::Padded("Provolone", 16), 389}}));
-    EXPECT_EQ(Lines(MandCLines()),
-              (std::vector<std::string>{ItemLine("Provolone", 120), ItemLine("Turkey Breast", 7),
-                                        ItemLine("Turkey Breast", 7)}));
+    EXPECT_EQ(Lines(MandCLines()), (std::vector<std::string>{ItemLine("Pepperoni", 44)}));
+    EXPECT_TRUE(MandCLines().Changed);
     EXPECT_EQ(WindowCount(), 0);
+}
+
+// The weekly report, chosen from the menu bar while the screen is open, reads the list
+// for its inventory table and empties that table when it is done; the screen then
+// closes and saves what it holds, merged with what another workstation saved meanwhile.
+TEST_F(MeatAndCheeseTest, AWeeklyReportFromTheScreensMenuKeepsItsUnsavedLines) {
+    struct Case {
+        std::string label;
+        std::vector<std::int32_t> otherWorkstation; // saved during the report; empty: none
+        std::vector<std::int32_t> saved;
+    };
+    const std::vector<Case> cases = {
+        {"alone on the store", {}, {12, 7}},
+        {"another workstation added item 44", {12, 44}, {12, 44, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store.Write(InvFile, fixtures::InvItemBytes(Inventory));
+        fixtures::WriteMandC(store.Path(), {12});
+        MandCData().LastPosition = 0;
+        ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+        ScreenMenu().Handle = [&](int, int& result) {
+            LoadMandCInvItems();
+            InventoryItemsData().Reset();
+            if (!c.otherWorkstation.empty()) fixtures::WriteMandC(store.Path(), c.otherWorkstation);
+            result = 9999;
+        };
+        screen.Press(Key::AltA, Key::AltO, Key::F10); // item 7 added, then the report
+        RunMandCScreen();
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+        EXPECT_EQ(store.Read(MandCDat), fixtures::Int16ListBytes(c.saved));
+        EXPECT_EQ(WindowCount(), 0);
+    }
 }
 
 TEST_F(MeatAndCheeseTest, ScreenListsTheItemsAndSavesOnlyKnownOnesAfterAChange) {
@@ -265,7 +282,7 @@ TEST_F(MeatAndCheeseTest, EditingALineOpensTheDropDownOnItsItem) {
     screen.Press(Key::Space, Key::Up, Key::Enter, Key::AltO);
     EditMandC(line, false, result);
     EXPECT_EQ(line, ItemLine("Turkey Breast", 7));
-    EXPECT_TRUE(ShownAtSomeKeyWait("Ham"));
+    EXPECT_TRUE(screen.Showed("Ham"));
 }
 
 TEST_F(MeatAndCheeseTest, NothingAcceptedLeavesTheFileUnwritten) {
@@ -311,14 +328,6 @@ std::vector<std::string> ExpectedListing() {
     return ExpectedListingLines(layout, "261222", "09:30:00");
 }
 
-std::vector<std::string> Rows(const std::string& screen) {
-    std::vector<std::string> rows;
-    std::istringstream in(screen);
-    for (std::string row; std::getline(in, row);)
-        rows.push_back(row);
-    return rows;
-}
-
 TEST_F(MeatAndCheeseTest, ListingPutsTwoBlanksBetweenNameAndNumber) {
     ManagerConfig().StoreHeader = {"", "Oakleaf Sandwich Shop #1042", "", ""};
     store.Write(InvFile, fixtures::InvItemBytes(Inventory));
@@ -336,17 +345,7 @@ TEST_F(MeatAndCheeseTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt)
     MenuItemFlag(MainMenu().Items, Command::PrintListing, MenuFlag::Disabled, true, 0);
     store.Write(InvFile, fixtures::InvItemBytes(Inventory));
     fixtures::WriteMandC(store.Path(), {300, 7, 12});
-    // Alt-R opens the Reports menu; Table Listing is its last item.
-    screen.Press(Key::AltR, Key::Up, Key::Enter);
-    screen.Keys("p");
-    screen.Keys("f");
-    screen.Press(Key::CtrlHome);
-    screen.Keys("mandc.txt");
-    screen.Press(Key::AltO);
-    screen.Keys("v");
-    screen.Press(Key::Esc);
-    screen.Keys("c");
-    screen.Press(Key::AltC);
+    test::PressListingPrintedExportedAndViewed(screen, "mandc.txt");
     RunMandCScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(WindowCount(), 0);
@@ -355,16 +354,8 @@ TEST_F(MeatAndCheeseTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt)
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), test::Joined(expected, ""));
     EXPECT_EQ(store.Read("REPORTS/mandc.prn"), test::Joined(expected, "\r\n"));
     EXPECT_EQ(store.Read("mandc.txt"), test::ExportedText(expected));
-    EXPECT_TRUE(ShownAtSomeKeyWait("Meat & Cheese Inventory Items"));
-    bool viewed = false;
-    for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
-        if (shown.find("** Report Viewer **") == std::string::npos) continue;
-        const std::vector<std::string> rows = Rows(shown);
-        for (std::size_t n = 0; n < expected.size(); ++n)
-            EXPECT_EQ(rows[n + 1], expected[n]) << n;
-        viewed = true;
-    }
-    EXPECT_TRUE(viewed);
+    EXPECT_TRUE(screen.Showed("Meat & Cheese Inventory Items"));
+    EXPECT_TRUE(test::ViewerShowedListing(screen, expected));
 }
 
 TEST_F(MeatAndCheeseTest, EmptyListHasNoListing) {
@@ -375,7 +366,7 @@ TEST_F(MeatAndCheeseTest, EmptyListHasNoListing) {
     screen.Press(Key::AltR, Key::Up, Key::Enter, Key::AltC);
     RunMandCScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_FALSE(ShownAtSomeKeyWait("Meat & Cheese Inventory Items"));
+    EXPECT_FALSE(screen.Showed("Meat & Cheese Inventory Items"));
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), "old report");
 }
 
@@ -390,7 +381,7 @@ TEST_F(MeatAndCheeseTest, MenuCommandOpensTheScreen) {
     unsetenv("TIPS");
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(store.Read(MandCDat), fixtures::Int16ListBytes({7}));
-    EXPECT_TRUE(ShownAtSomeKeyWait("Meat & Cheese Items"));
+    EXPECT_TRUE(screen.Showed("Meat & Cheese Items"));
 }
 
 } // namespace

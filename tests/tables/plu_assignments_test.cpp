@@ -11,10 +11,9 @@
 #include "runtime/extended_memory.h"
 #include "runtime/settings.h"
 #include "shell/main_menu.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/bread_recipes.h"
+#include "tables/listing_report.h"
 #include "tables/sub_plus.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
@@ -31,11 +30,11 @@ std::string Name(const std::string& name) {
     return fixtures::Padded(name, ProductNameWidth);
 }
 
-class PluAssignmentsTest : public ::testing::Test {
+class PluAssignmentsTest : public test::ProgramScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         bool present = false;
         StartExtendedMemory(present);
         fixtures::WriteProducts(store.Path(), {{1, "Turkey 6in"},
@@ -45,30 +44,9 @@ protected:
                                                {1999, "Last Product"}});
     }
 
-    int WaitShowing(const std::string& text) const {
-        const auto& waits = screen.Presenter().ScreensAtKeyWaits();
-        for (int i = 0; i < static_cast<int>(waits.size()); ++i)
-            if (waits[i].find(text) != std::string::npos) return i;
-        return -1;
-    }
-
     std::vector<std::string> ReportLines() const {
-        const std::string bytes = store.Read("REPORTS/Report.RP");
-        std::vector<std::string> lines;
-        for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80) {
-            std::string line = bytes.substr(at, 80);
-            line.erase(line.find_last_not_of(' ') + 1);
-            lines.push_back(line);
-        }
-        return lines;
+        return test::TrimmedReportLines(store.Read("REPORTS/Report.RP"));
     }
-    static std::string Centred(const std::string& text) {
-        return std::string((80 - text.size()) / 2, ' ') + text;
-    }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
 };
 
 TEST_F(PluAssignmentsTest, EachKindKeepsItsOwnFileTitleAndEditor) {
@@ -165,8 +143,8 @@ TEST_F(PluAssignmentsTest, WithoutNamedProductsAddAndEditWarnAndDeleteWorks) {
     screen.Press(Key::AltA, Key::Esc, Key::AltE, Key::Esc, Key::Del, Key::AltC);
     RunPluScreen(PluKind::Hefty);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_GE(WaitShowing("Missing Product Database!"), 0);
-    EXPECT_EQ(WaitShowing("Edit Hefty PLUs"), -1);
+    EXPECT_GE(screen.KeyWaitShowing("Missing Product Database!"), 0);
+    EXPECT_EQ(screen.KeyWaitShowing("Edit Hefty PLUs"), -1);
     EXPECT_EQ(store.Read(KindFiles[1]), fixtures::PluQuantityBytes({{60, 100}}));
 }
 
@@ -178,7 +156,7 @@ TEST_F(PluAssignmentsTest, SubSalesPlusNeedNoProductsAndKeepTheirOrderAndTwins) 
     screen.Press(Key::AltA, Key::AltO, Key::Home, Key::Del, Key::AltC);
     RunSubPluScreen();
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_EQ(WaitShowing("Missing Product Database!"), -1);
+    EXPECT_EQ(screen.KeyWaitShowing("Missing Product Database!"), -1);
     EXPECT_EQ(store.Read(SubPlusPath), fixtures::Int16ListBytes({2, 2}));
     EXPECT_EQ(PluLinesData().LastSubPlu, 2);
 }
@@ -193,12 +171,12 @@ TEST_F(PluAssignmentsTest, ListingsHoldTheirTitlesHeadingsAndLines) {
     PrintPluAssignments(PluKind::Hefty);
     std::vector<std::string> lines = ReportLines();
     ASSERT_GE(lines.size(), 13u);
-    EXPECT_EQ(lines[3], Centred("Hefty PLUs Report"));
-    EXPECT_EQ(lines[4], Centred(std::string(34, '-')));
-    EXPECT_EQ(lines[9], Centred("Description        #    Qty"));
-    EXPECT_EQ(lines[10], Centred(std::string(31, '-')));
-    EXPECT_EQ(lines[11], Centred(Name("Turkey 12in") + "     2    0.50"));
-    EXPECT_EQ(lines[12], Centred(Name("Party Sub 3ft") + "    60    3.00"));
+    EXPECT_EQ(lines[3], test::CentredText("Hefty PLUs Report"));
+    EXPECT_EQ(lines[4], test::CentredText(std::string(34, '-')));
+    EXPECT_EQ(lines[9], test::CentredText("Description        #    Qty"));
+    EXPECT_EQ(lines[10], test::CentredText(std::string(31, '-')));
+    EXPECT_EQ(lines[11], test::CentredText(Name("Turkey 12in") + "     2    0.50"));
+    EXPECT_EQ(lines[12], test::CentredText(Name("Party Sub 3ft") + "    60    3.00"));
     EXPECT_EQ(PluListing(PluKind::Unit).OutputTitle, "Unit PLU Assignments");
 
     TableLines subs;
@@ -207,12 +185,12 @@ TEST_F(PluAssignmentsTest, ListingsHoldTheirTitlesHeadingsAndLines) {
     PrintSubPlus(subs);
     lines = ReportLines();
     ASSERT_GE(lines.size(), 13u);
-    EXPECT_EQ(lines[3], Centred("Sub Sales PLUs Report"));
-    EXPECT_EQ(lines[4], Centred(std::string(25, '-')));
-    EXPECT_EQ(lines[9], Centred("Description         #"));
-    EXPECT_EQ(lines[10], Centred(std::string(24, '-')));
-    EXPECT_EQ(lines[11], Centred(Name("Party Sub 6ft") + "    61"));
-    EXPECT_EQ(lines[12], Centred(Name("Turkey 6in") + "     1"));
+    EXPECT_EQ(lines[3], test::CentredText("Sub Sales PLUs Report"));
+    EXPECT_EQ(lines[4], test::CentredText(std::string(25, '-')));
+    EXPECT_EQ(lines[9], test::CentredText("Description         #"));
+    EXPECT_EQ(lines[10], test::CentredText(std::string(24, '-')));
+    EXPECT_EQ(lines[11], test::CentredText(Name("Party Sub 6ft") + "    61"));
+    EXPECT_EQ(lines[12], test::CentredText(Name("Turkey 6in") + "     1"));
     EXPECT_EQ(SubPluListing().OutputTitle, "SUB Sales PLU Report");
 }
 

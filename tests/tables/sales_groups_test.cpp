@@ -1,7 +1,6 @@
 #include "tables/sales_groups.h"
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,7 @@
 #include "runtime/settings.h"
 #include "shell/main_menu.h"
 #include "storage/data_files.h"
-#include "support/headless_screen.h"
-#include "support/temp_store.h"
-#include "support/test_resources.h"
+#include "support/program_screen.h"
 #include "tables/listing_report.h"
 #include "toolkit/keys.h"
 #include "toolkit/menus.h"
@@ -40,19 +37,11 @@ std::vector<std::string> Lines(const TableLines& table) {
     return lines;
 }
 
-std::vector<std::string> Rows(const std::string& screen) {
-    std::vector<std::string> rows;
-    std::istringstream in(screen);
-    for (std::string row; std::getline(in, row);)
-        rows.push_back(row);
-    return rows;
-}
-
-class SalesGroupsTest : public ::testing::Test {
+class SalesGroupsTest : public test::ProgramScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(test::OpenProgramResources());
-        LoadMainMenu();
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         MenuItemFlag(MainMenu().Items, Command::PrintListing, MenuFlag::Disabled, true, 0);
         fixtures::WriteGroupNames(store.Path(), {{1, "Subs"},
                                                  {2, "Salads"},
@@ -60,16 +49,6 @@ protected:
                                                  {6, "Meat, Extras"},
                                                  {12, "Breakfast Sandwiches"}});
     }
-
-    bool ShownAtSomeKeyWait(const std::string& text) const {
-        for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits())
-            if (shown.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    test::HeadlessScreen screen{test::KeyWaitScreens::Every};
-    test::TempStore store;
-    test::ScopedTestClock clock;
 };
 
 TEST_F(SalesGroupsTest, GroupNamesComeFromTheTillsPairs) {
@@ -215,17 +194,7 @@ TEST_F(SalesGroupsTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt) {
     ManagerConfig().StoreHeader = {"Oakleaf Sandwich Shop #1042", "", "Portland, OR   ", ""};
     ManagerConfig().PrinterDevice = "REPORTS\\groups.prn";
     store.Write(MeatFile, fixtures::Int16ListBytes({6, 0, 45}));
-    // Alt-R opens the Reports menu; Table Listing is its last item.
-    screen.Press(Key::AltR, Key::Up, Key::Enter);
-    screen.Keys("p");
-    screen.Keys("f");
-    screen.Press(Key::CtrlHome);
-    screen.Keys("groups.txt");
-    screen.Press(Key::AltO);
-    screen.Keys("v");
-    screen.Press(Key::Esc);
-    screen.Keys("c");
-    screen.Press(Key::AltC);
+    test::PressListingPrintedExportedAndViewed(screen, "groups.txt");
     RunSalesGroupsScreen(SalesGroupKind::Meat);
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(WindowCount(), 0);
@@ -243,15 +212,7 @@ TEST_F(SalesGroupsTest, ListingFromTheScreenIsViewedPrintedAndExportedAsBuilt) {
         dialogShown = true;
     }
     EXPECT_TRUE(dialogShown);
-    bool viewed = false;
-    for (const std::string& shown : screen.Presenter().ScreensAtKeyWaits()) {
-        if (shown.find("** Report Viewer **") == std::string::npos) continue;
-        const std::vector<std::string> rows = Rows(shown);
-        for (std::size_t n = 0; n < expected.size(); ++n)
-            EXPECT_EQ(rows[n + 1], expected[n]) << n;
-        viewed = true;
-    }
-    EXPECT_TRUE(viewed);
+    EXPECT_TRUE(test::ViewerShowedListing(screen, expected));
     // Nothing was changed, so the list file is as it was.
     EXPECT_EQ(store.Read(MeatFile), fixtures::Int16ListBytes({6, 0, 45}));
 }
@@ -261,7 +222,7 @@ TEST_F(SalesGroupsTest, EmptyListHasNoListing) {
     screen.Press(Key::AltR, Key::Up, Key::Enter, Key::AltC);
     RunSalesGroupsScreen(SalesGroupKind::Catering);
     EXPECT_EQ(screen.KeysLeft(), 0u);
-    EXPECT_FALSE(ShownAtSomeKeyWait("Sales Groups Report"));
+    EXPECT_FALSE(screen.Showed("Sales Groups Report"));
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), "old report");
 }
 
@@ -377,8 +338,8 @@ TEST_F(SalesGroupsTest, EditorOpensOnTheLinesGroupWithTheKindsTitle) {
         EditSalesGroup(c.kind, line, false, result);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(line, Named("Breakfast Sandw", 12));
-        EXPECT_TRUE(ShownAtSomeKeyWait(c.title));
-        EXPECT_TRUE(ShownAtSomeKeyWait("Breakfast Sandw"));
+        EXPECT_TRUE(screen.Showed(c.title));
+        EXPECT_TRUE(screen.Showed("Breakfast Sandw"));
     }
     std::string line = SalesGroupLine(3);
     int result = 99;
@@ -409,7 +370,7 @@ TEST_F(SalesGroupsTest, MenuCommandsOpenTheirScreens) {
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(store.Read(MeatFile), fixtures::Int16ListBytes({1}));
     EXPECT_EQ(store.Read(CateringFile), "");
-    EXPECT_TRUE(ShownAtSomeKeyWait("Catering Sales Maintenance"));
+    EXPECT_TRUE(screen.Showed("Catering Sales Maintenance"));
 }
 
 } // namespace

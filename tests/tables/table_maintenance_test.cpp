@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 #include "support/test_resources.h"
+#include "tables/listing_report.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
 #include "toolkit/resource_file.h"
@@ -572,6 +574,112 @@ TEST_F(MaintenanceScreenTest, BeforeMenuKeyStepSavesChangesBeforeTheMenuRuns) {
     EXPECT_EQ(saves[0][0], "three");
 }
 
+// Lines of a period another workstation may close while the screen is open (the day's
+// counts): edits made in a period that closed meanwhile are dropped with a warning,
+// never written into the next one; the file is read and written while the period is
+// held.
+TEST_F(MaintenanceScreenTest, EditsOfAPeriodClosedMeanwhileAreDroppedWithAWarning) {
+    const std::string file = "DATA\\T.DAT";
+    auto records = [](const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& line : lines)
+            bytes += PadRight(line, 5);
+        return bytes;
+    };
+    struct Case {
+        std::string label;
+        bool closedMeanwhile;
+        std::optional<std::vector<std::string>> fileLeft; // by the other workstation
+        bool viaMenu;                                     // saved before a menu key
+        std::optional<std::vector<std::string>> fileAfter;
+        std::vector<std::string> linesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"still open", false, std::nullopt, false, {{"ONE", "two"}}, {"ONE", "two"}},
+        {"closed, the file rewritten", true, {{"next"}}, false, {{"next"}}, {"next"}},
+        {"closed, the file removed", true, std::nullopt, false, std::nullopt, {}},
+        {"closed, saved for the menu", true, {{"next"}}, true, {{"next"}}, {"next"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store.Write("DATA/T.DAT", records({"one", "two"}));
+        std::string period = "day 1";
+        bool held = false;
+        int unheldFileUses = 0;
+        TablePeriod day;
+        day.Hold = [&](const std::function<void()>& step) {
+            held = true;
+            step();
+            held = false;
+        };
+        day.Current = [&] { return period; };
+        day.ClosedLine1 = "That day is over:";
+        day.ClosedLine2 = "changes dropped!";
+        definition.Merge =
+            TableMerge{.Identity = RecordIdentity::ByPosition,
+                       .Key = {},
+                       .File = file,
+                       .Reload =
+                           [&](TableLines& lines) {
+                               if (!held) ++unheldFileUses;
+                               LoadFixedRecords(
+                                   file, 5, 4,
+                                   [](std::string_view record) -> std::optional<std::string> {
+                                       const std::string text(record);
+                                       return text.substr(0, text.find_last_not_of(' ') + 1);
+                                   },
+                                   lines);
+                           },
+                       .Period = day};
+        definition.Save = [&](const TableLines& saved) {
+            if (!held) ++unheldFileUses;
+            SaveFixedRecords(file, saved,
+                             [](const std::string& line) { return PadRight(line, 5); });
+        };
+        const auto edit = definition.Edit;
+        definition.Edit = [&](std::string& line, bool adding) {
+            const bool accepted = edit(line, adding);
+            if (c.closedMeanwhile) {
+                period = "day 2";
+                if (c.fileLeft)
+                    store.Write("DATA/T.DAT", records(*c.fileLeft));
+                else
+                    store.Remove("DATA/T.DAT");
+            }
+            return accepted;
+        };
+        ScreenMenu().Keys = std::string(1, static_cast<char>(Key::F10));
+        ScreenMenu().Handle = [](int, int& result) { result = 0; };
+        definition.BeforeMenuKey = SaveChangesNow;
+
+        const std::size_t seen = screen.Presenter().ScreensAtKeyWaits().size();
+        screen.Press(Key::AltE, Key::CtrlHome);
+        screen.Keys("ONE");
+        screen.Press(Key::AltK);
+        screen.Press(c.viaMenu ? Key::F10 : Key::AltC);  // the save
+        if (c.closedMeanwhile) screen.Press(Key::Space); // the warning
+        if (c.viaMenu) screen.Press(Key::AltC);
+        RunMaintenanceScreen(definition, table);
+        definition.Edit = edit;
+
+        EXPECT_EQ(screen.KeysLeft(), 0u);
+        EXPECT_EQ(unheldFileUses, 0);
+        EXPECT_EQ(Lines(), c.linesAfter);
+        EXPECT_EQ(store.Exists("DATA/T.DAT"), c.fileAfter.has_value());
+        if (c.fileAfter) {
+            EXPECT_EQ(store.Read("DATA/T.DAT"), records(*c.fileAfter));
+        }
+        const std::vector<std::string>& shown = screen.Presenter().ScreensAtKeyWaits();
+        EXPECT_EQ(std::any_of(shown.begin() + static_cast<std::ptrdiff_t>(seen), shown.end(),
+                              [](const std::string& screenShown) {
+                                  return screenShown.find("That day is over:") !=
+                                             std::string::npos &&
+                                         screenShown.find("changes dropped!") != std::string::npos;
+                              }),
+                  c.closedMeanwhile);
+    }
+}
+
 // The count screens: after every edit, accepted or not, the selection moves down one
 // line and stays on the last.
 TEST_F(MaintenanceScreenTest, AfterEditStepRunsForAcceptedAndCancelledEdits) {
@@ -791,17 +899,7 @@ protected:
     void TearDown() override { ReportWriter().Reset(); }
 
     std::vector<std::string> ReportLines() const {
-        const std::string bytes = store.Read("REPORTS/Report.RP");
-        std::vector<std::string> lines;
-        for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80) {
-            std::string line = bytes.substr(at, 80);
-            line.erase(line.find_last_not_of(' ') + 1);
-            lines.push_back(line);
-        }
-        return lines;
-    }
-    static std::string Centred(const std::string& text) {
-        return std::string((80 - text.size()) / 2, ' ') + text;
+        return test::TrimmedReportLines(store.Read("REPORTS/Report.RP"));
     }
 
     test::HeadlessScreen screen{test::KeyWaitScreens::Every};
@@ -823,17 +921,17 @@ TEST_F(TableListingTest, HeadingColumnsAndLinesCentredInTableOrder) {
     const std::vector<std::string> lines = ReportLines();
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[0], "");
-    EXPECT_EQ(lines[2], Centred("Oak Store 12"));
-    EXPECT_EQ(lines[3], Centred("Main Street"));
-    EXPECT_EQ(lines[6], Centred("Meat Sales Groups"));
-    EXPECT_EQ(lines[7], Centred(std::string(34, '-')));
+    EXPECT_EQ(lines[2], test::CentredText("Oak Store 12"));
+    EXPECT_EQ(lines[3], test::CentredText("Main Street"));
+    EXPECT_EQ(lines[6], test::CentredText("Meat Sales Groups"));
+    EXPECT_EQ(lines[7], test::CentredText(std::string(34, '-')));
     EXPECT_NE(lines[9].find("Report Printed on: "), std::string::npos);
     EXPECT_EQ(lines[10], "");
-    EXPECT_EQ(lines[12], Centred("No.  Name"));
-    EXPECT_EQ(lines[13], Centred("---  ----"));
-    EXPECT_EQ(lines[14], Centred("  1  Turkey"));
-    EXPECT_EQ(lines[15], Centred("  2  Ham"));
-    EXPECT_EQ(lines[17], Centred("Total 2"));
+    EXPECT_EQ(lines[12], test::CentredText("No.  Name"));
+    EXPECT_EQ(lines[13], test::CentredText("---  ----"));
+    EXPECT_EQ(lines[14], test::CentredText("  1  Turkey"));
+    EXPECT_EQ(lines[15], test::CentredText("  2  Ham"));
+    EXPECT_EQ(lines[17], test::CentredText("Total 2"));
 }
 
 // A listing with its own title underline, a line that rearranges the table's columns,
@@ -857,12 +955,12 @@ TEST_F(TableListingTest, OwnUnderlineRearrangedLinesAndOutputTitle) {
     EXPECT_NE(screen.Find("Meat & Cheese Inventory Items").first, 0);
     const std::vector<std::string> lines = ReportLines();
     ASSERT_EQ(lines.size(), 14u);
-    EXPECT_EQ(lines[3], Centred("Meat and Cheese Inventory Items"));
-    EXPECT_EQ(lines[4], Centred(std::string(37, '-')));
-    EXPECT_EQ(lines[9], Centred("Description         #"));
-    EXPECT_EQ(lines[10], Centred(std::string(25, '-')));
-    EXPECT_EQ(lines[11], Centred("Ham                  12"));
-    EXPECT_EQ(lines[12], Centred("Swiss               300"));
+    EXPECT_EQ(lines[3], test::CentredText("Meat and Cheese Inventory Items"));
+    EXPECT_EQ(lines[4], test::CentredText(std::string(37, '-')));
+    EXPECT_EQ(lines[9], test::CentredText("Description         #"));
+    EXPECT_EQ(lines[10], test::CentredText(std::string(25, '-')));
+    EXPECT_EQ(lines[11], test::CentredText("Ham                  12"));
+    EXPECT_EQ(lines[12], test::CentredText("Swiss               300"));
     while (WindowCount() > 0)
         CloseWindow();
 
