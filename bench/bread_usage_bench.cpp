@@ -95,8 +95,8 @@ std::vector<std::filesystem::path> InputFiles(const std::filesystem::path& root,
     std::vector<std::filesystem::path> files = bench::FilesIn(root / "REPORTS", {".JOU"});
     for (auto& file : bench::FilesIn(root / "BREAD" / "RECIPE", {".RCP"}))
         files.push_back(std::move(file));
-    const std::vector<std::string> bread =
-        posted ? std::vector<std::string>{".DAT", ".BRD"} : std::vector<std::string>{".DAT", ".~MP"};
+    const std::vector<std::string> bread = posted ? std::vector<std::string>{".DAT", ".BRD"}
+                                                  : std::vector<std::string>{".DAT", ".~MP"};
     for (auto& file : bench::FilesIn(root / "BREAD", bread))
         files.push_back(std::move(file));
     return files;
@@ -143,7 +143,8 @@ void Report(benchmark::State& state, bool posted) {
     const auto inputs = InputFiles(busy.root, posted);
     std::vector<double> reads, reports;
     for (auto _ : state) {
-        reads.push_back(Seconds([&] { benchmark::DoNotOptimize(oak::bench::ReadFilesOnce(inputs)); }));
+        reads.push_back(
+            Seconds([&] { benchmark::DoNotOptimize(oak::bench::ReadFilesOnce(inputs)); }));
         reports.push_back(Seconds([&] {
             int first = 1, second = Days;
             if (posted)

@@ -236,8 +236,7 @@ void ReadDayJournal(WeekFigures& week, int k, const std::string& name, JournalSu
     });
 }
 
-void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums,
-                    const WeekLookups& lookups) {
+void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums, const WeekLookups& lookups) {
     DayFigures& day = week.days[static_cast<std::size_t>(k)];
     const auto kk = static_cast<std::size_t>(k);
     std::int64_t net = 0;

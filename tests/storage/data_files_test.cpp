@@ -101,7 +101,7 @@ TEST(OpenDataFileIfPresent, OpensOnlyAnOrdinaryFile) {
     store.MakeDir("REPORTS/240106.JOU");
     for (const std::string& name : std::vector<std::string>{
              "REPORTS\\240107.JOU", "REPORTS\\240106.JOU", "NOFOLDER\\240105.JOU",
-          "REPORTS\\240105.JOU\\X", "REPORTS\\" + std::string(300, 'A') + ".JOU"}) {
+             "REPORTS\\240105.JOU\\X", "REPORTS\\" + std::string(300, 'A') + ".JOU"}) {
         SCOPED_TRACE(name.substr(0, 30));
         EXPECT_EQ(OpenDataFileIfPresent(name, "BR"), 0);
         EXPECT_EQ(OpenFileList(), "");

@@ -131,8 +131,8 @@ TEST(ListDatedFiles, EmptyFolderAndSmallCapacity) {
 // spelling of the name, days the calendar lacks, none of the other files.
 TEST(ForEachListedDate, VisitsTheListedDaysOfTheWalk) {
     test::TempStore store;
-    for (const char* name : {"240130.JOU", "240131.jou", "240230.JOU", "240302.JOU",
-                             "240201.TIM", "2402AB.JOU", "2402010.JOU", "240129.JOU"})
+    for (const char* name : {"240130.JOU", "240131.jou", "240230.JOU", "240302.JOU", "240201.TIM",
+                             "2402AB.JOU", "2402010.JOU", "240129.JOU"})
         store.Write(std::string("REPORTS/") + name, "");
     store.MakeDir("REPORTS/240202.JOU");
     const DatedFileList journals("REPORTS\\", ".JOU");
