@@ -3,8 +3,6 @@
 // the tables the report reads. Prints both times and their ratio (the report should take
 // at most 1.5 times the read).
 
-#include <chrono>
-
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -75,29 +73,26 @@ std::vector<std::filesystem::path> WeekInputs(const std::filesystem::path& root)
     return inputs;
 }
 
+// Each round reads the input files once and then builds the report, so that a busy
+// machine slows both alike; the figures are the medians of the rounds.
 void BM_WeeklyRecapAgainstOneRead(benchmark::State& state) {
     oak::test::TempStore store;
     oak::test::HeadlessScreen screen;
     WriteWeek(store);
     const auto inputs = WeekInputs(store.Path());
-    using Clock = std::chrono::steady_clock;
-    Clock::duration read{}, report{};
+    std::vector<double> reads, reports;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const auto start = oak::bench::WallClock::now();
         benchmark::DoNotOptimize(oak::bench::ReadFilesOnce(inputs));
-        const auto middle = Clock::now();
+        reads.push_back(oak::bench::SecondsSince(start));
+        const auto middle = oak::bench::WallClock::now();
         oak::WeeklyRecapReport(240114);
-        const auto end = Clock::now();
-        read += middle - start;
-        report += end - middle;
+        reports.push_back(oak::bench::SecondsSince(middle));
     }
-    const auto ms = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() /
-               static_cast<double>(state.iterations());
-    };
-    state.counters["read_ms"] = ms(read);
-    state.counters["report_ms"] = ms(report);
-    state.counters["ratio"] = ms(report) / ms(read);
+    const double read = oak::bench::Median(reads), report = oak::bench::Median(reports);
+    state.counters["read_ms"] = read * 1000.0;
+    state.counters["report_ms"] = report * 1000.0;
+    state.counters["ratio"] = report / read;
 }
 BENCHMARK(BM_WeeklyRecapAgainstOneRead)->Unit(benchmark::kMillisecond);
 
