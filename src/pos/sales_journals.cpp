@@ -1,7 +1,6 @@
 #include "pos/sales_journals.h"
 
 #include <algorithm>
-#include <array>
 
 #include "runtime/directory_names.h"
 #include "runtime/program_state.h"
