@@ -202,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{"X{1}", "X"}, RepeatCase{"A{12}", std::string(12, 'A')},
                       RepeatCase{"A{120}", std::string(12, 'A')},
                       RepeatCase{"ab{3}c{2}d", "abbbccd"}, RepeatCase{"a{ 3}", "aaa"},
+                      RepeatCase{"a{\t3}", "aaa"}, RepeatCase{"a{\n3}b", "aaab"},
                       RepeatCase{"a{3}}", "aaa}"}, RepeatCase{"", ""},
                       RepeatCase{"plain text", "plain text"}));
 
