@@ -1,0 +1,545 @@
+// Damaged copies of the store's tables, work files and back-office files: every loader,
+// screen, posting, report and the command line take whatever bytes they find without
+// crashing, keep every record they show when they write the file back, and leave every
+// file they only read exactly as it was.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "daily/bread_counts.h"
+#include "daily/cash_entries.h"
+#include "daily/cash_posting.h"
+#include "daily/count_posting.h"
+#include "fixtures/demo_store.h"
+#include "fixtures/fixtures.h"
+#include "platform/presenter.h"
+#include "pos/bread_day.h"
+#include "pos/employees_and_time_cards.h"
+#include "pos/inventory_counts.h"
+#include "pos/purchases.h"
+#include "runtime/errors.h"
+#include "runtime/extended_memory.h"
+#include "shell/command_line.h"
+#include "shell/main_menu.h"
+#include "shell/store_check.h"
+#include "storage/data_files.h"
+#include "support/program_screen.h"
+#include "tables/bread_recipes.h"
+#include "tables/bread_types.h"
+#include "tables/inventory_items.h"
+#include "tables/meat_and_cheese.h"
+#include "tables/plu_assignments.h"
+#include "tables/products.h"
+#include "tables/sales_groups.h"
+#include "tables/sub_plus.h"
+#include "toolkit/keys.h"
+
+namespace oak {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
+
+struct Damaged {
+    std::string name;
+    std::string bytes;
+};
+
+// Bytes from a fixed seed: the raw output of mt19937 is the same on every library.
+std::string RandomBytes(std::uint32_t seed, std::size_t count) {
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+std::string Le16(std::int32_t v) {
+    return fixtures::Int16Le(v);
+}
+std::string Le32(std::int32_t v) {
+    return fixtures::Int32Le(v);
+}
+std::int16_t Get16(const std::string& bytes, std::size_t at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(
+        static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8)));
+}
+std::int32_t Get32(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return static_cast<std::int32_t>(v);
+}
+
+// The numbers at the edges of what a field or a line can hold.
+const std::vector<std::int32_t> Int16Edges = {
+    -32768, -32767, -1999, -100, -10, -1, 0, 1, 3, 20, 21, 99, 100, 999, 1000, 1999, 2000, 32767};
+const std::vector<std::int32_t> Int32Edges = {Int32Min, Int32Min + 1, -100000, -99999,  -1,      0,
+                                              1,        50,           999999,  1000000, Int32Max};
+
+// A record with key (an int16 at 0) and value (an int32 at 2): the PLU quantity files
+// and the bread work files.
+std::string KeyValueRecord(std::int32_t key, std::int32_t value) {
+    return Le16(key) + Le32(value);
+}
+
+// Records i = 0, 1, ... mixing the edge keys with the edge values.
+std::string EdgeKeyValues(int records, const std::vector<std::int32_t>& keys) {
+    std::string bytes;
+    for (int i = 0; i < records; ++i)
+        bytes += KeyValueRecord(
+            keys[static_cast<std::size_t>(i) % keys.size()],
+            Int32Edges[static_cast<std::size_t>(i * 7 + i / 11) % Int32Edges.size()]);
+    return bytes;
+}
+
+std::string EdgeNumbers(int records) {
+    std::string bytes;
+    for (int i = 0; i < records; ++i)
+        bytes += Le16(Int16Edges[static_cast<std::size_t>(i) % Int16Edges.size()]);
+    return bytes;
+}
+
+// The damaged forms of a file of recordSize-byte records, of which the program reads
+// mostRead; edge holds records with the edge values of the format.
+std::vector<Damaged> DamagedRecordFiles(std::size_t recordSize, std::size_t mostRead,
+                                        const std::function<std::string(int records)>& edge,
+                                        std::uint32_t seed) {
+    const std::string some = edge(40);
+    return {
+        {"Empty", ""},
+        {"OneByte", "\x07"},
+        {"CutInARecord", some.substr(0, 3 * recordSize + recordSize / 2)},
+        {"Zeros", std::string(5 * recordSize, '\0')},
+        {"Bytes255", std::string(5 * recordSize, '\xff')},
+        {"EdgeValues", some},
+        {"EdgeValuesAndAFragment", some + std::string(recordSize - 1, '\x01')},
+        {"MoreThanRead", edge(static_cast<int>(mostRead) + 25)},
+        {"Random", RandomBytes(seed, recordSize * 37 + 3)},
+        {"HugeRandom", RandomBytes(seed + 1, 1 << 20)},
+    };
+}
+
+// The whole records the program reads of bytes.
+std::vector<std::string> RecordsRead(const std::string& bytes, std::size_t recordSize,
+                                     std::size_t mostRead) {
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at + recordSize <= bytes.size() && records.size() < mostRead;
+         at += recordSize)
+        records.push_back(bytes.substr(at, recordSize));
+    return records;
+}
+
+std::string Joined(const std::vector<std::string>& records) {
+    std::string bytes;
+    for (const std::string& r : records)
+        bytes += r;
+    return bytes;
+}
+
+// ---- the tables, the bread work files and the cash work files -----------------------------
+
+// What a table's reader keeps of a file: the records it shows, as its writer writes them
+// back, in the order the screen lists them.
+using KeptRecords = std::function<std::vector<std::string>(const std::string& fileBytes)>;
+
+// A PLU quantity file: the last record of each PLU 1 to 1999 with a quantity, by PLU.
+std::vector<std::string> KeptPluQuantities(const std::string& bytes) {
+    std::map<int, std::int32_t> byPlu;
+    for (const std::string& r : RecordsRead(bytes, 6, 1000)) {
+        const int plu = Get16(r, 0);
+        if (plu >= 0 && plu <= 1999) byPlu[plu] = Get32(r, 2);
+    }
+    std::vector<std::string> kept;
+    for (const auto& [plu, quantity] : byPlu)
+        if (plu >= 1 && quantity != 0) kept.push_back(KeyValueRecord(plu, quantity));
+    return kept;
+}
+
+// A list of int16 numbers: those within lowest to highest, in file order.
+KeptRecords KeptNumbers(std::size_t mostRead, int lowest, int highest) {
+    return [=](const std::string& bytes) {
+        std::vector<std::string> kept;
+        for (const std::string& r : RecordsRead(bytes, 2, mostRead))
+            if (Get16(r, 0) >= lowest && Get16(r, 0) <= highest) kept.push_back(r);
+        return kept;
+    };
+}
+
+// The entries of a bread entry list: every record whose bread number a line can show
+// (-9 to 99), in file order; the others would come back as another bread's entries.
+std::vector<std::string> KeptEntries(const std::string& bytes) {
+    std::vector<std::string> kept;
+    for (const std::string& r : RecordsRead(bytes, 6, 400))
+        if (Get16(r, 0) >= -9 && Get16(r, 0) <= 99) kept.push_back(r);
+    return kept;
+}
+
+// Per-bread counts with every bread in use: the last record of each bread 1 to 20,
+// 0 for a bread without one, in bread order.
+std::vector<std::string> KeptPerBreadCounts(const std::string& bytes) {
+    std::map<int, std::int32_t> counts;
+    for (const std::string& r : RecordsRead(bytes, 6, 20))
+        if (Get16(r, 0) >= 1 && Get16(r, 0) <= 20) counts[Get16(r, 0)] = Get32(r, 2);
+    std::vector<std::string> kept;
+    for (int b = 1; b <= 20; ++b)
+        kept.push_back(KeyValueRecord(b, counts.count(b) ? counts[b] : 0));
+    return kept;
+}
+
+// Cash entries: the first 100 records exactly as they are.
+std::vector<std::string> KeptCashEntries(const std::string& bytes) {
+    return RecordsRead(bytes, 10, 100);
+}
+
+std::string CashEdgeRecords(int records) {
+    const std::vector<std::string> dates = {"261221",
+                                            "261232",
+                                            "000000",
+                                            "991231",
+                                            "26122",
+                                            "2612.1",
+                                            "-26122",
+                                            std::string(6, '\0'),
+                                            "\xff\xff\xff\xff\xff\xff",
+                                            "..\\..\\",
+                                            "*?*?*?",
+                                            "261221"};
+    std::string bytes;
+    for (int i = 0; i < records; ++i)
+        bytes += fixtures::Padded(dates[static_cast<std::size_t>(i) % dates.size()], 6) +
+                 Le32(Int32Edges[static_cast<std::size_t>(i * 3) % Int32Edges.size()]);
+    return bytes;
+}
+
+// Meat and cheese items present in the inventory file the tests write.
+const std::vector<std::int32_t> InventoryNumbers = {-32768, -5, 0, 7, 12, 300, 1999, 32767};
+
+struct TableFormat {
+    std::string label;
+    std::string file; // below the store, '/' separated
+    std::size_t recordSize;
+    std::size_t mostRead;
+    std::function<std::string(int records)> edge;
+    KeptRecords kept;
+    int command;  // the screen's main-menu command; 0: the recipe screen of bread 3
+    bool deletes; // a list screen with a delete button (Alt-D); else per-bread counts
+    // Loads the table as its screen does and writes it back with the screen's saver.
+    std::function<void()> loadAndSave;
+};
+
+PluQuantities& ScratchQuantities() {
+    static PluQuantities quantities{};
+    return quantities;
+}
+
+std::vector<TableFormat> TableFormats() {
+    auto pluEdge = [](int n) { return EdgeKeyValues(n, Int16Edges); };
+    auto breadEdge = [](int n) { return EdgeKeyValues(n, Int16Edges); };
+    auto plu = [](int kind) {
+        return [kind] {
+            LoadPluQuantities(kind, ScratchQuantities(), false);
+            FormatPluLines(ScratchQuantities());
+            SavePluQuantities(kind);
+        };
+    };
+    return {
+        {"Recipe", "BREAD/RECIPE/03.RCP", 6, 1000, pluEdge, KeptPluQuantities, 0, true,
+         [] {
+             LoadRecipe(3, ScratchQuantities());
+             FormatPluLines(ScratchQuantities());
+             SaveRecipe(3);
+         }},
+        {"CateringPlus", "DATA/CaterPLU.DAT", 6, 1000, pluEdge, KeptPluQuantities,
+         Command::CateringPlus, true, plu(PluKind::Catering)},
+        {"HeftyPlus", "DATA/HeftyPLU.DAT", 6, 1000, pluEdge, KeptPluQuantities, Command::HeftyPlus,
+         true, plu(PluKind::Hefty)},
+        {"UnitPlus", "DATA/UnitPLUs.DAT", 6, 1000, pluEdge, KeptPluQuantities, Command::UnitPlus,
+         true, plu(PluKind::Unit)},
+        {"SubPlus", "DATA/SubPLUs.DAT", 2, 1999, EdgeNumbers, KeptNumbers(1999, 0, 1999),
+         Command::SubSalesPlus, true,
+         [] {
+             TableLines lines;
+             LoadSubPlus(SubPluMode::Display, lines, false);
+             SaveSubPlus(lines);
+         }},
+        {"MeatGroups", "DATA/MGroups.DAT", 2, 100, EdgeNumbers, KeptNumbers(100, 0, 100),
+         Command::MeatSales, true,
+         [] {
+             LoadGroupNames();
+             TableLines lines;
+             LoadSalesGroups(SalesGroupKind::Meat, lines);
+             SaveSalesGroups(SalesGroupKind::Meat, lines);
+         }},
+        {"CateringGroups", "DATA/CGroups.DAT", 2, 100, EdgeNumbers, KeptNumbers(100, 0, 100),
+         Command::CateringSales, true,
+         [] {
+             LoadGroupNames();
+             TableLines lines;
+             LoadSalesGroups(SalesGroupKind::Catering, lines);
+             SaveSalesGroups(SalesGroupKind::Catering, lines);
+         }},
+        {"MeatAndCheese", "DATA/MandC.DAT", 2, 1000, EdgeNumbers,
+         [](const std::string& bytes) {
+             std::vector<std::string> kept;
+             for (const std::string& r : RecordsRead(bytes, 2, 1000))
+                 if (std::count(InventoryNumbers.begin(), InventoryNumbers.end(), Get16(r, 0)))
+                     kept.push_back(r);
+             return kept;
+         },
+         Command::MeatAndCheese, true,
+         [] {
+             LoadInvItems();
+             LoadMandC();
+             SaveMandC();
+         }},
+        {"BakedEntries", "BREAD/Baked.~MP", 6, 400, breadEdge, KeptEntries, Command::BakedCounts,
+         true,
+         [] {
+             LoadBreadTypes();
+             LoadEntryLines(EntryKind::Baked);
+             SaveEntryLines(EntryKind::Baked);
+         }},
+        {"FreeEntries", "BREAD/Free.~MP", 6, 400, breadEdge, KeptEntries, Command::FreeCounts, true,
+         [] {
+             LoadBreadTypes();
+             LoadEntryLines(EntryKind::Free);
+             SaveEntryLines(EntryKind::Free);
+         }},
+        {"StartingCounts", "BREAD/Start.~MP", 6, 20, breadEdge, KeptPerBreadCounts,
+         Command::StartingCounts, false,
+         [] {
+             LoadBreadTypes();
+             LoadCountLines(CountKind::Starting);
+             SaveCountLines(CountKind::Starting);
+         }},
+        {"EndingCounts", "BREAD/End.~MP", 6, 20, breadEdge, KeptPerBreadCounts,
+         Command::EndingCounts, false,
+         [] {
+             LoadBreadTypes();
+             LoadCountLines(CountKind::Ending);
+             SaveCountLines(CountKind::Ending);
+         }},
+        {"Deposits", "DATA/Deposit.~MP", 10, 100, CashEdgeRecords, KeptCashEntries,
+         Command::Deposits, true,
+         [] {
+             LoadCashEntries(CashKind::Deposits);
+             SaveCashEntries(CashKind::Deposits);
+         }},
+        {"PayOuts", "DATA/PayOut.~MP", 10, 100, CashEdgeRecords, KeptCashEntries, Command::PayOuts,
+         true,
+         [] {
+             LoadCashEntries(CashKind::PayOuts);
+             SaveCashEntries(CashKind::PayOuts);
+         }},
+    };
+}
+
+struct TableCase {
+    TableFormat format;
+    Damaged damaged;
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.format.label << "/" << c.damaged.name << " (" << c.damaged.bytes.size() << " bytes)";
+}
+
+// Every damaged form of every format for which keep(format) holds.
+std::vector<TableCase> TableCases(const std::function<bool(const TableFormat&)>& keep) {
+    std::vector<TableCase> cases;
+    std::uint32_t seed = 100;
+    for (const TableFormat& format : TableFormats()) {
+        seed += 10;
+        if (!keep(format)) continue;
+        for (Damaged& damaged :
+             DamagedRecordFiles(format.recordSize, format.mostRead, format.edge, seed))
+            cases.push_back({format, std::move(damaged)});
+    }
+    return cases;
+}
+
+std::string TableCaseName(const ::testing::TestParamInfo<TableCase>& info) {
+    return info.param.format.label + "_" + info.param.damaged.name;
+}
+
+// The store a table screen needs around the damaged file: twenty breads in use, a few
+// products, group names and inventory items.
+class DamagedTableTest : public test::ProgramScreenTest,
+                         public ::testing::WithParamInterface<TableCase> {
+protected:
+    void SetUp() override {
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        bool present = false;
+        StartExtendedMemory(present);
+        std::map<int, std::string> breads;
+        for (int b = 1; b <= 20; ++b)
+            breads[b] = "Bread " + std::to_string(b);
+        fixtures::WriteBreadTypes(store.Path(), breads);
+        fixtures::WriteProducts(store.Path(), {{1, "Turkey 6in"}, {12, "Ham"}, {1999, "Last"}});
+        fixtures::WriteGroupNames(store.Path(), {{0, "Zero"}, {6, "Meat, Extras"}, {100, "Top"}});
+        std::vector<fixtures::InvItem> items;
+        for (std::int32_t n : InventoryNumbers)
+            items.push_back({n, "Item " + std::to_string(n), 250});
+        fixtures::WriteInvItems(store.Path(), items);
+        store.Write(GetParam().format.file, GetParam().damaged.bytes);
+    }
+    void TearDown() override { ReleaseAllBlocks(); }
+
+    const TableFormat& Format() const { return GetParam().format; }
+    // The table's screen, from the main menu's commands (the recipe screen through the
+    // bread types line of bread 3).
+    void RunScreen() const {
+        if (Format().command != 0) {
+            ProgramCommands().Screens.at(Format().command)();
+            return;
+        }
+        LoadBreadTypes();
+        RunRecipeScreen(BreadTypes().Line(3));
+    }
+    const std::string& Bytes() const { return GetParam().damaged.bytes; }
+};
+
+TEST_P(DamagedTableTest, SavingWhatWasLoadedKeepsEveryRecordShown) {
+    ASSERT_NO_THROW(Format().loadAndSave());
+    EXPECT_EQ(store.Read(Format().file), Joined(Format().kept(Bytes())));
+}
+
+TEST_P(DamagedTableTest, ScreenLeftWithoutChangesKeepsTheFile) {
+    screen.Press(Key::End, Key::Home, Key::AltC);
+    RunScreen();
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(store.Read(Format().file), Bytes());
+    EXPECT_EQ(WindowCount(), 0);
+}
+
+using DamagedListScreenTest = DamagedTableTest;
+
+TEST_P(DamagedListScreenTest, DeletingTheFirstLineKeepsTheOthers) {
+    std::vector<std::string> kept = Format().kept(Bytes());
+    screen.Press(Key::Home, Key::AltD, Key::AltC);
+    RunScreen();
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(WindowCount(), 0);
+    if (kept.empty()) {
+        EXPECT_EQ(store.Read(Format().file), Bytes());
+        return;
+    }
+    kept.erase(kept.begin());
+    EXPECT_EQ(store.Read(Format().file), Joined(kept));
+}
+
+using DamagedPerBreadScreenTest = DamagedTableTest;
+
+TEST_P(DamagedPerBreadScreenTest, EditingTheFirstCountKeepsTheOthers) {
+    std::vector<std::string> kept = Format().kept(Bytes());
+    screen.Press(Key::Home, Key::AltE, Key::AltU, Key::CtrlHome);
+    screen.Keys("12.5");
+    screen.Press(Key::AltO, Key::AltC);
+    RunScreen();
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    kept.front() = KeyValueRecord(1, 1250);
+    EXPECT_EQ(store.Read(Format().file), Joined(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, DamagedTableTest,
+                         ::testing::ValuesIn(TableCases([](const TableFormat&) { return true; })),
+                         TableCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, DamagedListScreenTest,
+    ::testing::ValuesIn(TableCases([](const TableFormat& f) { return f.deletes; })), TableCaseName);
+INSTANTIATE_TEST_SUITE_P(Damaged, DamagedPerBreadScreenTest,
+                         ::testing::ValuesIn(TableCases([](const TableFormat& f) {
+                             return !f.deletes;
+                         })),
+                         TableCaseName);
+
+// The fault the damaged bread work files showed, in small: a count too wide for the
+// "####.##" column came back cut to its last seven characters, and a bread number too
+// wide for "##" as another bread's entry.
+class WideBreadCountsTest : public test::ProgramScreenTest {
+protected:
+    void SetUp() override {
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        fixtures::WriteBreadTypes(store.Path(), {{3, "Rye"}, {5, "Wheat"}, {7, "Oat"}});
+    }
+};
+
+TEST_F(WideBreadCountsTest, WideCountsRunOnAndUnshowableBreadsAreLeftOut) {
+    struct Case {
+        std::int32_t bread;
+        std::int32_t hundredths;
+        std::string shown; // columns 27 on; "" when the entry is left out
+    };
+    const std::vector<Case> cases = {
+        {3, Int32Max, "%21474836.47"},
+        {5, Int32Min, "%-21474836.48"},
+        {7, 1000000, "%10000.00"},
+        {7, 999999, "9999.99"},
+        {7, -99999, "-999.99"},
+        {7, -100000, "%-1000.00"},
+        {105, 100, ""},
+        {-32768, 5, ""},
+        {-10, 5, ""},
+        {99, 5, "   0.05"},
+        {-9, 5, "   0.05"},
+    };
+    std::string bytes, kept;
+    std::vector<std::string> shown;
+    for (const Case& c : cases) {
+        bytes += KeyValueRecord(c.bread, c.hundredths);
+        if (c.shown.empty()) continue;
+        kept += KeyValueRecord(c.bread, c.hundredths);
+        shown.push_back(c.shown);
+    }
+    store.Write("BREAD/Baked.~MP", bytes);
+    LoadBreadTypes();
+    LoadEntryLines(EntryKind::Baked);
+    ASSERT_EQ(EntryLines().Count, static_cast<int>(shown.size()));
+    for (int n = 1; n <= EntryLines().Count; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(EntryLines().Line(n).substr(26), shown[static_cast<std::size_t>(n - 1)]);
+    }
+    SaveEntryLines(EntryKind::Baked);
+    EXPECT_EQ(store.Read("BREAD/Baked.~MP"), kept);
+
+    // The per-bread lists take the wide counts of breads in use the same way.
+    store.Write("BREAD/Start.~MP",
+                KeyValueRecord(3, Int32Max) + KeyValueRecord(5, -100000) + KeyValueRecord(105, 7));
+    LoadCountLines(CountKind::Starting);
+    ASSERT_EQ(CountLines().Count, 3);
+    EXPECT_EQ(CountLines().Line(1).substr(26), "%21474836.47");
+    SaveCountLines(CountKind::Starting);
+    EXPECT_EQ(store.Read("BREAD/Start.~MP"),
+              KeyValueRecord(3, Int32Max) + KeyValueRecord(5, -100000) + KeyValueRecord(7, 0));
+}
+
+TEST_F(WideBreadCountsTest, EditorShowsTheWholeWideCountAndRefusesIt) {
+    store.Write("BREAD/Baked.~MP", KeyValueRecord(3, 1000000) + KeyValueRecord(5, 200));
+    // Accepting the wide count as it is shown is refused; the entry stays as it was.
+    screen.Press(Key::Home, Key::AltE, Key::AltO, Key::Enter, Key::AltC, Key::AltC);
+    RunEntryCountsScreen(EntryKind::Baked);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_GE(screen.KeyWaitShowing("Count:      [10000.0"), 0);
+    EXPECT_GE(screen.KeyWaitShowing("-999.99 and 9999.99!"), 0);
+    EXPECT_EQ(store.Read("BREAD/Baked.~MP"), KeyValueRecord(3, 1000000) + KeyValueRecord(5, 200));
+}
+
+} // namespace
+} // namespace oak
