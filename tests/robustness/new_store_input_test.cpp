@@ -60,6 +60,10 @@ struct Damaged {
     std::string bytes;
 };
 
+void PrintTo(const Damaged& d, std::ostream* os) {
+    *os << d.name << " (" << d.bytes.size() << " bytes)";
+}
+
 // Bytes from a fixed seed: the raw output of mt19937 is the same on every library.
 std::string RandomBytes(std::uint32_t seed, std::size_t count) {
     std::mt19937 generator(seed);
@@ -540,6 +544,331 @@ TEST_F(WideBreadCountsTest, EditorShowsTheWholeWideCountAndRefusesIt) {
     EXPECT_GE(screen.KeyWaitShowing("-999.99 and 9999.99!"), 0);
     EXPECT_EQ(store.Read("BREAD/Baked.~MP"), KeyValueRecord(3, 1000000) + KeyValueRecord(5, 200));
 }
+
+// ---- the files of the point-of-sale and inventory systems: Product.DAT, InvItems.DAT ----
+
+// A product record's edge form: the PLU, then a name of odd bytes.
+std::string ProductEdges(int records) {
+    std::string bytes;
+    for (int i = 0; i < records; ++i) {
+        std::string record(64, static_cast<char>(i * 37));
+        record.replace(0, 17, fixtures::Padded("P" + std::to_string(i) + ",\"\x1a\xff", 17));
+        bytes += Le16(Int16Edges[static_cast<std::size_t>(i) % Int16Edges.size()]) + record;
+    }
+    return bytes;
+}
+
+class DamagedPosFileTest : public test::ProgramScreenTest,
+                           public ::testing::WithParamInterface<Damaged> {
+protected:
+    void SetUp() override {
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        bool present = false;
+        StartExtendedMemory(present);
+    }
+    void TearDown() override { ReleaseAllBlocks(); }
+};
+
+using DamagedProductsTest = DamagedPosFileTest;
+
+TEST_P(DamagedProductsTest, EveryPluGetsTheNameOfItsLastRecord) {
+    const std::string& bytes = GetParam().bytes;
+    store.Write("Product.DAT", bytes);
+    std::map<int, std::string> names;
+    for (std::size_t at = 0; at + 66 <= bytes.size(); at += 66) {
+        const int plu = Get16(bytes, at);
+        if (plu >= 1 && plu <= 1999) names[plu] = bytes.substr(at + 2, 17);
+    }
+    ASSERT_NO_THROW(LoadProducts(false));
+    BuildProductNames();
+    int named = 0;
+    for (int p = 1; p <= 1999; ++p) {
+        const std::string expected = names.count(p) ? names[p] : std::string(17, ' ');
+        ASSERT_EQ(ProductName(p), expected) << "PLU " << p;
+        if (expected.find_first_not_of(' ') != std::string::npos) ++named;
+    }
+    EXPECT_EQ(ProductCount(), named);
+    EXPECT_EQ(ProductName(0), "");
+    EXPECT_EQ(ProductName(-32768), "");
+    EXPECT_EQ(store.Read("Product.DAT"), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, DamagedProductsTest,
+                         ::testing::ValuesIn(DamagedRecordFiles(66, 1u << 20, ProductEdges, 501)),
+                         [](const auto& info) { return info.param.name; });
+
+// An inventory item record's edge form.
+std::string InvItemEdges(int records) {
+    std::string bytes;
+    for (int i = 0; i < records; ++i) {
+        std::string record(52, '\x5a');
+        record.replace(0, 2, Le16(Int16Edges[static_cast<std::size_t>(i * 5) % Int16Edges.size()]));
+        record.replace(2, 16, fixtures::Padded("Item \"" + std::to_string(i) + "\",", 16));
+        record.replace(34, 4, Le32(Int32Edges[static_cast<std::size_t>(i) % Int32Edges.size()]));
+        bytes += record;
+    }
+    return bytes;
+}
+
+// The text an item number is listed and looked up by: right-aligned in five columns, or
+// in full behind a "%" when it is wider.
+std::string ItemNumberText(int number) {
+    std::string digits = std::to_string(number);
+    return digits.size() <= 5 ? std::string(5 - digits.size(), ' ') + digits : "%" + digits;
+}
+
+using DamagedInvItemsTest = DamagedPosFileTest;
+
+TEST_P(DamagedInvItemsTest, TheFirst2000ItemsLoadSortedByTheirNumberText) {
+    const std::string& bytes = GetParam().bytes;
+    store.Write("INV/InvItems.DAT", bytes);
+    std::vector<InvItem> expected;
+    for (const std::string& r : RecordsRead(bytes, 52, 2000)) {
+        InvItem item;
+        item.Number = ItemNumberText(Get16(r, 0));
+        item.Name = r.substr(2, 16);
+        item.UnitPrice = Get32(r, 34);
+        expected.push_back(item);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const InvItem& a, const InvItem& b) { return a.Number < b.Number; });
+    ASSERT_NO_THROW(LoadInvItems());
+    ASSERT_EQ(InvItems().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(InvItems()[i].Number, expected[i].Number);
+        EXPECT_EQ(InvItems()[i].Name, expected[i].Name);
+        EXPECT_EQ(InvItems()[i].UnitPrice, expected[i].UnitPrice);
+    }
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(store.Read("INV/InvItems.DAT"), bytes);
+}
+
+TEST_P(DamagedInvItemsTest, MeatAndCheeseScreenKeepsItsListOverAnyInventoryFile) {
+    const std::string list = EdgeNumbers(30);
+    store.Write("INV/InvItems.DAT", GetParam().bytes);
+    store.Write("DATA/MandC.DAT", list);
+    screen.Press(Key::End, Key::Home, Key::AltC);
+    RunMandCScreen();
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(store.Read("DATA/MandC.DAT"), list);
+    EXPECT_EQ(store.Read("INV/InvItems.DAT"), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, DamagedInvItemsTest,
+                         ::testing::ValuesIn(DamagedRecordFiles(52, 2000, InvItemEdges, 601)),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- postings over damaged work files ------------------------------------------------------
+
+// The five bread work files, damaged alike.
+struct WorkFiles {
+    std::string name;
+    std::array<std::string, 5> bytes; // Start, End, Baked, T-Out, Free
+};
+
+void PrintTo(const WorkFiles& w, std::ostream* os) {
+    *os << w.name;
+}
+
+const std::array<std::string, 5> WorkFileNames = {
+    "BREAD/Start.~MP", "BREAD/End.~MP", "BREAD/Baked.~MP", "BREAD/T-Out.~MP", "BREAD/Free.~MP"};
+
+std::vector<WorkFiles> DamagedWorkFiles() {
+    std::vector<WorkFiles> cases;
+    std::uint32_t seed = 700;
+    for (const Damaged& d : DamagedRecordFiles(
+             6, 400, [](int n) { return EdgeKeyValues(n, Int16Edges); }, 700)) {
+        WorkFiles w{d.name, {}};
+        for (std::size_t f = 0; f < 5; ++f)
+            w.bytes[f] = d.name.starts_with("Random") || d.name.starts_with("Huge")
+                             ? RandomBytes(++seed, d.bytes.size())
+                             : d.bytes;
+        cases.push_back(w);
+    }
+    // Sums that fit only just, and one that does not.
+    const std::string nearTop = KeyValueRecord(4, Int32Max - 10) + KeyValueRecord(4, 10);
+    cases.push_back({"SumAtTheTop", {nearTop, nearTop, nearTop, nearTop, nearTop}});
+    const std::string over = KeyValueRecord(4, Int32Max) + KeyValueRecord(4, 1);
+    cases.push_back({"SumOverTheTop", {"", "", over, "", ""}});
+    const std::string under = KeyValueRecord(9, Int32Min) + KeyValueRecord(9, -1);
+    cases.push_back({"SumUnderTheBottom", {"", "", "", "", under}});
+    return cases;
+}
+
+class DamagedCountPostingTest : public test::ProgramScreenTest,
+                                public ::testing::WithParamInterface<WorkFiles> {
+protected:
+    void SetUp() override {
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::map<int, std::string> breads;
+        for (int b = 1; b <= 20; b += (b < 10 ? 1 : 3))
+            breads[b] = "Bread " + std::to_string(b);
+        fixtures::WriteBreadTypes(store.Path(), breads);
+        for (std::size_t f = 0; f < 5; ++f)
+            store.Write(WorkFileNames[f], GetParam().bytes[f]);
+        LoadBreadTypes();
+    }
+};
+
+TEST_P(DamagedCountPostingTest, PostsTheSumsOfTheRecordsOfEachBreadOrRefusesAnOverflow) {
+    // The day as an independent sum: per bread in use, the last start and ending
+    // record among the first 20, the baked, thrown-out and free records among the first
+    // 400 added up.
+    std::array<std::array<std::int64_t, 5>, 21> day{};
+    bool overflow = false;
+    for (std::size_t f = 0; f < 5; ++f) {
+        for (const std::string& r : RecordsRead(GetParam().bytes[f], 6, f < 2 ? 20 : 400)) {
+            const int bread = Get16(r, 0);
+            if (bread < 1 || bread > 20) continue;
+            std::int64_t& field = day[static_cast<std::size_t>(bread)][f];
+            field = f < 2 ? Get32(r, 2) : field + Get32(r, 2);
+            overflow = overflow || field > Int32Max || field < Int32Min;
+        }
+    }
+    const std::array<std::size_t, 5> kindOrder = {0, 2, 3, 4, 1}; // start, baked, out, free, end
+    std::string posted, start;
+    for (int b = 1; b <= 20; ++b) {
+        if (!BreadInUse(BreadTypes().Line(b))) continue;
+        for (std::size_t k = 0; k < 5; ++k)
+            posted +=
+                std::string(1, static_cast<char>(k + 1)) + Le16(b) +
+                Le32(static_cast<std::int32_t>(day[static_cast<std::size_t>(b)][kindOrder[k]]));
+        start += KeyValueRecord(b, static_cast<std::int32_t>(day[static_cast<std::size_t>(b)][1]));
+    }
+
+    if (overflow) {
+        try {
+            PostCountsFor("261222");
+            ADD_FAILURE() << "posted over an overflowing sum";
+        } catch (const RunTimeError& error) {
+            EXPECT_EQ(error.number, 6);
+        }
+        for (std::size_t f = 0; f < 5; ++f)
+            EXPECT_EQ(store.Read(WorkFileNames[f]), GetParam().bytes[f]);
+        EXPECT_FALSE(store.Exists("BREAD/261222.BRD"));
+        EXPECT_FALSE(store.Exists("BREAD/CntPost.JNL"));
+        return;
+    }
+    ASSERT_EQ(PostCountsFor("261222"), PostingOutcome::Posted);
+    EXPECT_EQ(store.Read("BREAD/261222.BRD"), posted);
+    EXPECT_EQ(store.Read("BREAD/Start.~MP"), start);
+    for (std::size_t f = 1; f < 5; ++f)
+        EXPECT_FALSE(store.Exists(WorkFileNames[f])) << WorkFileNames[f];
+    EXPECT_FALSE(store.Exists("BREAD/CntPost.JNL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, DamagedCountPostingTest, ::testing::ValuesIn(DamagedWorkFiles()),
+                         [](const auto& info) { return info.param.name; });
+
+// A posting journal left behind in any damaged form is no posting: it is removed at
+// start-up and nothing else changes.
+TEST(DamagedPostingJournal, ATornOrForeignJournalIsRemovedAndTouchesNothing) {
+    // A whole journal of this format, to cut and spoil.
+    std::string whole;
+    {
+        test::TempStore store;
+        fixtures::WriteBreadTypes(store.Path(), {{2, "Rye"}});
+        store.Write("BREAD/End.~MP", KeyValueRecord(2, 500));
+        CountPosting().Files.Write = [&whole](const std::string& name, std::string_view bytes) {
+            if (name == "BREAD\\CntPost.JNL") whole = std::string(bytes);
+            throw std::runtime_error("stopped after the journal");
+        };
+        LoadBreadTypes();
+        EXPECT_THROW(PostCountsFor("261222"), std::runtime_error);
+        ASSERT_FALSE(whole.empty());
+    }
+    std::string wrongSum = whole;
+    wrongSum.back() = static_cast<char>(wrongSum.back() ^ 1);
+    std::string otherDate = whole;
+    otherDate.replace(8, 6, "..\\..\\");
+    const std::vector<Damaged> journals = {
+        {"one byte", "C"},
+        {"mark only", "CNTPOST1"},
+        {"cut in the posted counts", whole.substr(0, 30)},
+        {"cut before the check sum", whole.substr(0, whole.size() - 1)},
+        {"one byte more", whole + "x"},
+        {"a wrong check sum", wrongSum},
+        {"a date that is a path", otherDate},
+        {"lengths at the extremes", "CNTPOST1261222" + Le32(Int32Max) + Le32(Int32Min)},
+        {"negative length", "CNTPOST1261222" + Le32(-7) + std::string(40, 'x')},
+        {"random", RandomBytes(801, 900)},
+        {"huge", "CNTPOST1261222" + RandomBytes(802, 1 << 20)},
+    };
+    for (const Damaged& journal : journals) {
+        SCOPED_TRACE(journal.name);
+        test::TempStore store;
+        fixtures::WriteBreadTypes(store.Path(), {{2, "Rye"}});
+        store.Write("BREAD/End.~MP", KeyValueRecord(2, 500));
+        store.Write("BREAD/Start.~MP", KeyValueRecord(2, 100));
+        store.Write("BREAD/CntPost.JNL", journal.bytes);
+        EXPECT_FALSE(FinishInterruptedPosting());
+        EXPECT_FALSE(store.Exists("BREAD/CntPost.JNL"));
+        EXPECT_EQ(store.Read("BREAD/End.~MP"), KeyValueRecord(2, 500));
+        EXPECT_EQ(store.Read("BREAD/Start.~MP"), KeyValueRecord(2, 100));
+        EXPECT_TRUE(FindFileNames("BREAD\\*.BRD").empty());
+    }
+}
+
+class DamagedCashPostingTest : public test::ProgramScreenTest,
+                               public ::testing::WithParamInterface<Damaged> {};
+
+TEST_P(DamagedCashPostingTest, PostsTheEntriesWithARealDayAndKeepsTheOthers) {
+    const std::string& bytes = GetParam().bytes;
+    store.Write("DATA/Deposit.~MP", bytes);
+    std::map<std::string, std::string> journals;
+    std::string kept;
+    for (const std::string& r : RecordsRead(bytes, 10, 100)) {
+        const std::string date = r.substr(0, 6);
+        const bool digits =
+            std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int yy = digits ? std::stoi(date.substr(0, 2)) : 0;
+        const int mm = digits ? std::stoi(date.substr(2, 2)) : 0;
+        const int dd = digits ? std::stoi(date.substr(4, 2)) : 0;
+        const int year = yy < 80 ? 2000 + yy : 1900 + yy;
+        const bool valid =
+            digits && mm >= 1 && mm <= 12 && dd >= 1 &&
+            dd <= static_cast<int>(static_cast<unsigned>(
+                      std::chrono::year_month_day_last(
+                          std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(mm)) /
+                          std::chrono::last)
+                          .day()));
+        if (!valid) {
+            kept += r;
+            continue;
+        }
+        journals[date] += Le16(5003) + r.substr(6, 4) + Le32(0) + Le16(3) + Le16(0);
+    }
+    ASSERT_NO_THROW(PostCashWorkFile(CashKind::Deposits));
+    // Without a whole entry nothing is posted and the file stays as it was.
+    EXPECT_EQ(store.Read("DATA/Deposit.~MP"), RecordsRead(bytes, 10, 100).empty() ? bytes : kept);
+    EXPECT_FALSE(store.Exists("DATA/Deposit.~PS"));
+    std::vector<std::string> written = FindFileNames("REPORTS\\*");
+    std::vector<std::string> expected;
+    for (const auto& [date, records] : journals) {
+        expected.push_back(date + ".JOU");
+        EXPECT_EQ(store.Read("REPORTS/" + date + ".JOU"), records) << date;
+    }
+    EXPECT_EQ(written, expected);
+}
+
+TEST_P(DamagedCashPostingTest, ADamagedMarkerIsDroppedAndTouchesNothing) {
+    const std::string work = CashEdgeRecords(12);
+    store.Write("DATA/Deposit.~MP", work);
+    store.Write("REPORTS/261221.JOU", std::string(14, '\x01'));
+    store.Write("DATA/Deposit.~PS", GetParam().bytes);
+    EXPECT_FALSE(FinishInterruptedCashPosting(CashKind::Deposits));
+    EXPECT_FALSE(store.Exists("DATA/Deposit.~PS"));
+    EXPECT_EQ(store.Read("DATA/Deposit.~MP"), work);
+    EXPECT_EQ(store.Read("REPORTS/261221.JOU"), std::string(14, '\x01'));
+    EXPECT_EQ(FindFileNames("REPORTS\\*"), std::vector<std::string>{"261221.JOU"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, DamagedCashPostingTest,
+                         ::testing::ValuesIn(DamagedRecordFiles(10, 100, CashEdgeRecords, 901)),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace oak
