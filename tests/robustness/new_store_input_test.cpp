@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "daily/bread_counts.h"
@@ -868,6 +870,216 @@ TEST_P(DamagedCashPostingTest, ADamagedMarkerIsDroppedAndTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Damaged, DamagedCashPostingTest,
                          ::testing::ValuesIn(DamagedRecordFiles(10, 100, CashEdgeRecords, 901)),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- reports, the listings and the store check over a damaged demo store ------------------
+
+std::map<std::string, std::string> StoreFiles(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[fs::relative(entry.path(), root).generic_string()] = bytes.str();
+    }
+    return files;
+}
+
+// The demo store is written once, into a folder removed when the tests end; every case
+// copies it.
+class DemoStoreFolder {
+public:
+    DemoStoreFolder()
+        : path_(fs::temp_directory_path() / ("oak-damaged-demo-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fixtures::WriteDemoStore(path_, std::chrono::year{2026} / 12 / 22);
+    }
+    ~DemoStoreFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    DemoStoreFolder(const DemoStoreFolder&) = delete;
+    DemoStoreFolder& operator=(const DemoStoreFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& DemoStoreTemplate() {
+    static const DemoStoreFolder folder;
+    return folder.Path();
+}
+
+// A text file damaged in the ways the sequential reader meets: quotes never closed,
+// commas and quotes inside names, numbers past every range, endless lines.
+std::vector<Damaged> DamagedTextFiles(std::uint32_t seed) {
+    std::string randomText = RandomBytes(seed, 3000);
+    for (std::size_t i = 0; i < randomText.size(); i += 3)
+        randomText[i] = "\",\r\n -1e9"[i % 10];
+    return {
+        {"Empty", ""},
+        {"QuoteNeverClosed", "7,\"Smith, John\r\n8,\"Ann"},
+        {"CommasAndQuotes", "6,\"Meat, \"\"Extras\"\"\",3,\"a,b\",,,,,\r\n\",\",\",\",\r\n"},
+        {"NumbersPastEveryRange",
+         "1e999,\"A\",\"B\",32768,1e999,-32769,-1e999,9999999999,1,2,3,4,5,6,7,8\r\n"
+         "-32768,\"C\",\"D\",-32768,2147483647,5,-2147483648,0,0,0,0,0,0,0,0,0\r\n"},
+        {"OnlyCommas", std::string(500, ',') + "\r\n"},
+        {"EndlessLine", std::string(300000, '9')},
+        {"ManyShortLines",
+         [] {
+             std::string lines;
+             for (int i = 0; i < 20000; ++i)
+                 lines += std::to_string(i % 300) + "\r\n";
+             return lines;
+         }()},
+        {"RandomText", randomText},
+        {"RandomBytes", RandomBytes(seed + 1, 5000)},
+    };
+}
+
+struct StoreCase {
+    std::string name;
+    std::string file; // "" for none: the case makes its own files
+    std::string bytes;
+    std::vector<std::vector<std::string>> commands;
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.bytes.size() << " bytes)";
+}
+
+const std::vector<std::string> Weekly = {"report", "weekly", "261221"};
+const std::vector<std::string> BreadUsage = {"report", "bread-usage", "261115", "261221"};
+const std::vector<std::string> Unposted = {"report", "unposted-bread-usage", "261214", "261221"};
+const std::vector<std::string> Check = {"check"};
+
+std::vector<std::string> Listing(const std::string& kind) {
+    return {"report", "listing", kind};
+}
+
+std::vector<StoreCase> DamagedStoreCases() {
+    struct Target {
+        std::string label;
+        std::string file;
+        std::size_t recordSize; // 0: a text file
+        std::vector<std::vector<std::string>> commands;
+    };
+    const std::vector<Target> targets = {
+        {"Journal", "REPORTS/261218.JOU", 14, {Weekly, BreadUsage, Unposted}},
+        {"PostedCounts", "BREAD/261218.BRD", 7, {Weekly, BreadUsage}},
+        {"TimeCards", "REPORTS/261218.TIM", 8, {Weekly}},
+        {"Employees", "DATA/Employee.DAT", 0, {Weekly}},
+        {"Purchases", "INV/261218.PRC", 41, {Weekly}},
+        {"InvItems", "INV/InvItems.DAT", 52, {Weekly, Listing("meat-and-cheese")}},
+        {"MandC", "DATA/MandC.DAT", 2, {Weekly, Listing("meat-and-cheese")}},
+        {"GroupNames", "DATA/Groups.DAT", 0, {Weekly, Listing("meat-groups")}},
+        {"MeatGroups", "DATA/MGroups.DAT", 2, {Weekly, Listing("meat-groups")}},
+        {"CateringGroups", "DATA/CGroups.DAT", 2, {Weekly, Listing("catering-groups")}},
+        {"CateringPlus", "DATA/CaterPLU.DAT", 6, {Weekly, Listing("catering-plus")}},
+        {"HeftyPlus", "DATA/HeftyPLU.DAT", 6, {Weekly, Listing("hefty-plus")}},
+        {"UnitPlus", "DATA/UnitPLUs.DAT", 6, {Weekly, Listing("unit-plus")}},
+        {"SubPlus", "DATA/SubPLUs.DAT", 2, {Weekly, Listing("sub-plus")}},
+        {"Products", "Product.DAT", 66, {Listing("catering-plus"), Listing("sub-plus")}},
+        {"Recipe", "BREAD/RECIPE/01.RCP", 6, {Weekly, BreadUsage, Unposted}},
+        {"BreadTypes", "BREAD/Breads.DAT", 20, {Weekly, BreadUsage, Unposted}},
+        {"BakedWork", "BREAD/Baked.~MP", 6, {Unposted}},
+        {"StartWork", "BREAD/Start.~MP", 6, {Unposted}},
+    };
+    std::vector<StoreCase> cases;
+    std::uint32_t seed = 1000;
+    for (const Target& t : targets) {
+        seed += 10;
+        std::vector<Damaged> damaged =
+            t.recordSize == 0
+                ? DamagedTextFiles(seed)
+                : DamagedRecordFiles(
+                      t.recordSize, 400,
+                      [size = t.recordSize](int n) {
+                          std::string bytes;
+                          for (int i = 0; i < n; ++i) {
+                              std::string r(size, '\0');
+                              const std::string head =
+                                  size >= 6 ? KeyValueRecord(Int16Edges[i % 18], Int32Edges[i % 11])
+                                            : Le16(Int16Edges[i % 18]);
+                              r.replace(0, std::min(size, head.size()), head, 0,
+                                        std::min(size, head.size()));
+                              if (size > 8) // the item and quantity of a purchase
+                                  r.replace(size - 12, 12,
+                                            Le32(Int32Edges[(i + 3) % 11]) + Le32(0) +
+                                                Le32(Int32Edges[i % 11]));
+                              if (size == 41) r[0] = 2;
+                              bytes += r;
+                          }
+                          return bytes;
+                      },
+                      seed);
+        // The forms that reach the most of each reader, to keep the run short.
+        const std::vector<std::string> chosen = {
+            "CutInARecord",     "EdgeValues",      "MoreThanRead",          "HugeRandom",
+            "QuoteNeverClosed", "CommasAndQuotes", "NumbersPastEveryRange", "EndlessLine",
+            "RandomText"};
+        for (Damaged& d : damaged) {
+            if (std::find(chosen.begin(), chosen.end(), d.name) == chosen.end()) continue;
+            std::vector<std::vector<std::string>> commands = t.commands;
+            commands.push_back(Check);
+            cases.push_back({t.label + "_" + d.name, t.file, std::move(d.bytes), commands});
+        }
+    }
+    return cases;
+}
+
+class DamagedStoreReportTest : public ::testing::TestWithParam<StoreCase> {
+protected:
+    void SetUp() override {
+        fs::copy(DemoStoreTemplate(), store.Path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        if (!GetParam().file.empty()) store.Write(GetParam().file, GetParam().bytes);
+    }
+    void TearDown() override { ShutdownPresenter(); }
+
+    struct Run {
+        int status = -1;
+        std::string err;
+    };
+    static Run RunCli(std::vector<std::string> args) {
+        if (args[0] == "report") args.insert(args.end(), {"--now", "2026-12-22 09:30"});
+        std::ostringstream out, err;
+        Run run;
+        run.status = RunCommandLine(args, out, err);
+        run.err = err.str();
+        return run;
+    }
+    test::TempStore store;
+};
+
+TEST_P(DamagedStoreReportTest, ReportsAndTheCheckRunAndChangeNoStoreFile) {
+    const auto before = StoreFiles(store.Path());
+    for (const std::vector<std::string>& command : GetParam().commands) {
+        SCOPED_TRACE(command[0] + (command.size() > 1 ? " " + command[1] : ""));
+        const Run run = RunCli(command);
+        if (command == Check) {
+            // The check names what is wrong; a damaged file is a problem, not a crash.
+            EXPECT_TRUE(run.status == ExitStatus::Done || run.status == ExitStatus::StoreUnreadable)
+                << run.err;
+            EXPECT_EQ(run.err, "");
+        } else if (run.status != ExitStatus::Done) {
+            // The one way a report may stop over damaged counts: an int32 sum of the
+            // bread figures past its range, the overflow run-time error.
+            EXPECT_EQ(run.status, ExitStatus::StoreUnreadable) << run.err;
+            EXPECT_NE(run.err.find("Error 6  at PC-bread"), std::string::npos) << run.err;
+        }
+        auto after = StoreFiles(store.Path());
+        after.erase("REPORTS/Report.RP");
+        auto expected = before;
+        expected.erase("REPORTS/Report.RP");
+        EXPECT_TRUE(after == expected) << "a store file changed";
+        EXPECT_EQ(DataFiles().handles.size(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, DamagedStoreReportTest, ::testing::ValuesIn(DamagedStoreCases()),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
