@@ -38,6 +38,7 @@
 #include "shell/main_menu.h"
 #include "shell/store_check.h"
 #include "storage/data_files.h"
+#include "storage/dated_files.h"
 #include "support/program_screen.h"
 #include "tables/bread_recipes.h"
 #include "tables/bread_types.h"
@@ -48,6 +49,7 @@
 #include "tables/sales_groups.h"
 #include "tables/sub_plus.h"
 #include "toolkit/keys.h"
+#include "toolkit/standard_dialogs.h"
 
 namespace oak {
 namespace {
@@ -941,7 +943,7 @@ std::vector<Damaged> DamagedTextFiles(std::uint32_t seed) {
 
 struct StoreCase {
     std::string name;
-    std::string file; // "" for none: the case makes its own files
+    std::string file;
     std::string bytes;
     std::vector<std::vector<std::string>> commands;
 };
@@ -1030,17 +1032,18 @@ std::vector<StoreCase> DamagedStoreCases() {
     return cases;
 }
 
-class DamagedStoreReportTest : public ::testing::TestWithParam<StoreCase> {
+// A copy of the demo store, run through the command line.
+class DemoStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::copy(DemoStoreTemplate(), store.Path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        if (!GetParam().file.empty()) store.Write(GetParam().file, GetParam().bytes);
     }
     void TearDown() override { ShutdownPresenter(); }
 
     struct Run {
         int status = -1;
+        std::string out;
         std::string err;
     };
     static Run RunCli(std::vector<std::string> args) {
@@ -1048,10 +1051,20 @@ protected:
         std::ostringstream out, err;
         Run run;
         run.status = RunCommandLine(args, out, err);
+        run.out = out.str();
         run.err = err.str();
         return run;
     }
     test::TempStore store;
+};
+
+class DamagedStoreReportTest : public DemoStoreTest,
+                               public ::testing::WithParamInterface<StoreCase> {
+protected:
+    void SetUp() override {
+        DemoStoreTest::SetUp();
+        store.Write(GetParam().file, GetParam().bytes);
+    }
 };
 
 TEST_P(DamagedStoreReportTest, ReportsAndTheCheckRunAndChangeNoStoreFile) {
@@ -1081,6 +1094,74 @@ TEST_P(DamagedStoreReportTest, ReportsAndTheCheckRunAndChangeNoStoreFile) {
 
 INSTANTIATE_TEST_SUITE_P(Damaged, DamagedStoreReportTest, ::testing::ValuesIn(DamagedStoreCases()),
                          [](const auto& info) { return info.param.name; });
+
+// ---- dated files whose names are no days ---------------------------------------------------
+
+// A name of digits and an exponent ("9E9999.JOU") has the number at the top of the range:
+// stepping on from there wraps like any other date number.
+TEST(DamagedDateNames, DateNumbersStepFromTheEdgesOfTheRange) {
+    const std::vector<std::pair<std::int32_t, std::int32_t>> cases = {
+        {Int32Max, 483648}, {Int32Min, -483647}, {999999, 0}, {991231, 101}, {241231, 250101},
+    };
+    for (const auto& [d, next] : cases)
+        EXPECT_EQ(NextDateNumber(d), next) << d;
+}
+
+TEST_F(DemoStoreTest, DatedFilesWhoseNamesAreNoDaysAreNamedByTheCheckAndReportsRunOverThem) {
+    const std::string sale = Le16(1000) + Le32(1) + Le32(0) + Le16(0) + Le16(0) + Le16(12) +
+                             Le32(500) + Le32(0) + Le16(6) + Le16(0);
+    const std::string cash = Le16(5003) + Le32(12345) + Le32(0) + Le16(3) + Le16(0);
+    const std::vector<std::string> odd = {"261399", "261232", "000000", "99999X",
+                                          "261200", "-26122", "9E9999"};
+    for (const std::string& date : odd) {
+        store.Write("REPORTS/" + date + ".JOU", sale + cash);
+        store.Write("BREAD/" + date + ".BRD", std::string(1, '\x02') + Le16(1) + Le32(250));
+        store.Write("REPORTS/" + date + ".TIM", Le16(1) + Le16(1) + Le16(-32768) + Le16(32767));
+        store.Write("INV/" + date + ".PRC", std::string(41, '\x02'));
+        store.Write("INV/" + date + ".CNT", std::string(40, '\xff'));
+    }
+    const auto before = StoreFiles(store.Path());
+
+    const Run check = RunCli(Check);
+    EXPECT_EQ(check.status, ExitStatus::StoreUnreadable);
+    for (const std::string date : {"261399", "261232", "000000", "261200"}) {
+        SCOPED_TRACE(date);
+        for (const std::string& file : {"REPORTS\\" + date + ".JOU", "BREAD\\" + date + ".BRD",
+                                        "REPORTS\\" + date + ".TIM", "INV\\" + date + ".PRC"})
+            EXPECT_NE(check.out.find(file + ": its date name is not a real day"), std::string::npos)
+                << file;
+        EXPECT_NE(check.out.find("REPORTS\\" + date +
+                                 ".JOU: 1 cash records posted to a day that does not exist"),
+                  std::string::npos);
+    }
+
+    // The menu's reports over the names the date dialogs offer, odd ones included.
+    {
+        test::HeadlessScreen screen;
+        test::ScopedTestClock clock;
+        ASSERT_TRUE(test::OpenProgramResources());
+        std::vector<std::string> items, names;
+        const int count = ListOfferedDates(items, names);
+        ASSERT_GE(count, 4);
+        const CommandActions actions = ProgramCommands();
+        for (int first : {1, 2, count - 1, count}) {
+            for (int last : {1, count}) {
+                SCOPED_TRACE(names[static_cast<std::size_t>(first)] + " to " +
+                             names[static_cast<std::size_t>(last)]);
+                EXPECT_NO_THROW(actions.BreadUsageReport(names, first, last));
+                EXPECT_NO_THROW(actions.UnpostedBreadUsageReport(names, first, last));
+                EXPECT_NO_THROW(
+                    actions.WeeklyReport(DateOfFileName(names[static_cast<std::size_t>(first)])));
+                EXPECT_EQ(WindowCount(), 0);
+            }
+        }
+    }
+    auto after = StoreFiles(store.Path());
+    after.erase("REPORTS/Report.RP");
+    auto expected = before;
+    expected.erase("REPORTS/Report.RP");
+    EXPECT_TRUE(after == expected) << "a store file changed";
+}
 
 } // namespace
 } // namespace oak
