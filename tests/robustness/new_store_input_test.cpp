@@ -1163,5 +1163,108 @@ TEST_F(DemoStoreTest, DatedFilesWhoseNamesAreNoDaysAreNamedByTheCheckAndReportsR
     EXPECT_TRUE(after == expected) << "a store file changed";
 }
 
+// ---- the point-of-sale's text files: quotes, commas and numbers past their range ----------
+
+TEST(DamagedTextFiles, GroupNamesTakeQuotedCommasAndIgnoreNumbersOutOfRange) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::map<int, std::string> names; // the groups the file names (group 0 aside)
+    };
+    const std::vector<Case> cases = {
+        {"a quoted name keeps its comma", "6,\"Meat, Extras\"\r\n", {{6, "Meat, Extras"}}},
+        {"an unquoted name runs to the line end",
+         "6,Meat Extras\r\n7,\"Subs\"\r\n",
+         {{6, "Meat Extras"}, {7, "Subs"}}},
+        {"an unquoted name ends at a comma", "6,Meat,5,\"Subs\"\r\n", {{6, "Meat"}, {5, "Subs"}}},
+        {"a quote never closed runs to the end", "8,\"Salads, Soups", {{8, "Salads, Soups"}}},
+        {"a name is cut to 15", "9,\"A very long group name\"\r\n", {{9, "A very long gro"}}},
+        {"the last pair of a number counts", "5,\"A\"\r\n5,\"B\"\r\n", {{5, "B"}}},
+        {"numbers out of range are ignored",
+         "101,\"X\"\r\n-1,\"Y\"\r\n1e999,\"Z\"\r\n-32768,\"W\"\r\n100,\"Top\"\r\n",
+         {{100, "Top"}}},
+        {"a number without a name adds nothing", "5,\"A\"\r\n9", {{5, "A"}}},
+        {"only commas name nothing", ",,,,,,,\r\n", {}},
+        {"a fraction rounds to its group", "3.6,\"Four\"\r\n", {{4, "Four"}}},
+        {"Ctrl-Z ends the file",
+         "5,\"A\"\r\n\x1a"
+         "6,\"B\"\r\n",
+         {{5, "A"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempStore store;
+        store.Write("DATA/Groups.DAT", c.bytes);
+        LoadGroupNames();
+        for (int g = 1; g <= 100; ++g) {
+            const auto named = c.names.find(g);
+            EXPECT_EQ(GroupNames()[static_cast<std::size_t>(g)],
+                      named == c.names.end() ? "" : fixtures::Padded(named->second, 15))
+                << "group " << g;
+        }
+        EXPECT_EQ(store.Read("DATA/Groups.DAT"), c.bytes);
+    }
+}
+
+TEST(DamagedTextFiles, EmployeesReadTheirSixteenFieldsWhateverTheQuotesAndNumbers) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        int count;
+        std::int32_t number;               // of the first employee
+        std::array<std::int32_t, 5> jobs;  // of the first employee
+        std::array<std::int32_t, 5> rates; // of the first employee
+    };
+    const std::vector<Case> cases = {
+        {"quoted names with commas and quotes",
+         "7,\"Smith, John\",\"J \"\"Jr\"\"\",3,650,5,700,0,0,0,0,0,0,1,2,3\r\n",
+         1,
+         7,
+         {3, 5, 0, 0, 0},
+         {650, 700, 0, 0, 0}},
+        {"numbers past every range",
+         "1e999,\"A\",\"B\",32768,1e999,-32769,-1e999,9999999999,1,2,3,4,5,6,7,8\r\n",
+         1,
+         Int32Max,
+         {32768, -32769, Int32Max, 2, 4},
+         {Int32Max, Int32Min, 1, 3, 5}},
+        {"a short line takes the next line's fields",
+         "8,\"Ann\"\r\n9,\"B\",\"C\",1,100\r\n",
+         1,
+         8,
+         {0, 1, 0, 0, 0},
+         {0, 100, 0, 0, 0}},
+        {"a long line is two employees, the second left out",
+         "4,\"A\",\"B\",1,10,2,20,3,30,4,40,5,50,0,0,0,5,\"C\",\"D\",1,1\r\n",
+         1,
+         4,
+         {1, 2, 3, 4, 5},
+         {10, 20, 30, 40, 50}},
+        {"only commas", std::string(100, ',') + "\r\n", 1, 0, {}, {}},
+        {"empty", "", 0, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempStore store;
+        store.Write("DATA/Employee.DAT", c.bytes);
+        ASSERT_NO_THROW(LoadEmployees());
+        const TimeCardsState& state = TimeCards();
+        ASSERT_EQ(state.EmployeeCount, c.count);
+        ASSERT_GE(state.EmployeeNumbers.size(), 1u);
+        if (c.count == 0) continue;
+        EXPECT_EQ(state.EmployeeNumbers[1], c.number);
+        EXPECT_EQ(state.EmployeeJobs[1], c.jobs);
+        EXPECT_EQ(state.EmployeeRates[1], c.rates);
+        // A card of that employee at the edges of time and rate costs what it costs,
+        // without overflow.
+        store.Write("REPORTS/261221.TIM",
+                    Le16(c.number) + Le16(c.jobs[0]) + Le16(-32768) + Le16(32767));
+        std::int64_t hours = 0;
+        TimeCards().WeekLabourCost = 0;
+        ASSERT_NO_THROW(LoadTimeCards(hours, "261221"));
+        EXPECT_EQ(hours, 65725); // from -328:-68 to 327:67, in hundredths of hours
+    }
+}
+
 } // namespace
 } // namespace oak
