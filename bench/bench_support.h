@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +88,35 @@ inline Comparison Compare(const std::function<void()>& subject,
         bs.push_back(b.OneBatch(batchSeconds));
     }
     return {Median(as), Median(bs)};
+}
+
+// The baseline of a report: each of its input files opened, read whole with plain read
+// calls and closed, once. Returns the bytes read (-1 for a file that cannot be read).
+inline std::int64_t ReadFilesOnce(const std::vector<std::filesystem::path>& files) {
+    std::int64_t bytes = 0;
+    static std::vector<char> buffer(1 << 16);
+    for (const auto& path : files) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return -1;
+        for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+            bytes += n;
+        ::close(fd);
+    }
+    return bytes;
+}
+
+// The regular files of folder whose extension is one of extensions (".JOU"), by name.
+inline std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder,
+                                                  const std::vector<std::string>& extensions) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string extension = entry.path().extension().string();
+        if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end())
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 inline std::string Micros(double seconds) {

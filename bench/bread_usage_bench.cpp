@@ -1,22 +1,21 @@
 // The bread usage reports over two years of a busy store: 730 journal days of
 // 20,000 records each, a posted count file for every day and a recipe for each
-// of 20 breads. Each report is set against reading the same input files once,
-// byte for byte with plain reads; the target is at most twice that time.
+// of 20 breads. Each report is set against reading its input files once with plain
+// reads, in alternating rounds; the target is at most twice that time.
 //
 //   build-release/bench/bread_usage_bench --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "fixtures/fixtures.h"
 #include "reports/bread_usage_report.h"
 #include "storage/dated_files.h"
@@ -89,35 +88,24 @@ std::vector<std::string> WriteBusyStore(const std::filesystem::path& root) {
     return dates;
 }
 
-// Every input file of the reports, read once with plain reads.
-std::int64_t ReadInputsOnce(const std::filesystem::path& root) {
-    std::int64_t bytes = 0;
-    std::vector<char> buffer(1 << 16);
-    for (const char* folder : {"REPORTS", "BREAD", "BREAD/RECIPE"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
-            if (!entry.is_regular_file() || entry.path().extension() == ".RP") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
-                   in.gcount() > 0)
-                bytes += in.gcount();
-        }
-    }
-    return bytes;
+// The files a report reads: the journals of the range (the whole store), the recipes,
+// the bread types, the count work files and, for the posted report, the posted counts.
+std::vector<std::filesystem::path> InputFiles(const std::filesystem::path& root, bool posted) {
+    namespace bench = oak::bench;
+    std::vector<std::filesystem::path> files = bench::FilesIn(root / "REPORTS", {".JOU"});
+    for (auto& file : bench::FilesIn(root / "BREAD" / "RECIPE", {".RCP"}))
+        files.push_back(std::move(file));
+    const std::vector<std::string> bread = posted ? std::vector<std::string>{".DAT", ".BRD"}
+                                                  : std::vector<std::string>{".DAT", ".~MP"};
+    for (auto& file : bench::FilesIn(root / "BREAD", bread))
+        files.push_back(std::move(file));
+    return files;
 }
 
 double Seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best of a few plain reads of the inputs (the files in the page cache,
-// as they are for the report after its first run).
-double BestReadSeconds(const std::filesystem::path& root) {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run)
-        best = std::min(best, Seconds([&] { benchmark::DoNotOptimize(ReadInputsOnce(root)); }));
-    return best;
 }
 
 // The store folder is the current directory while the benchmarks run. It is
@@ -147,34 +135,38 @@ BusyStore& Store() {
     return busy;
 }
 
+// Each round reads the report's input files once and then builds the report, so that
+// a busy machine slows both alike; the figures are the medians of the rounds.
 void Report(benchmark::State& state, bool posted) {
     BusyStore& busy = Store();
     oak::test::HeadlessScreen screen;
-    const double read = BestReadSeconds(busy.root);
-    double best = 1e9;
+    const auto inputs = InputFiles(busy.root, posted);
+    std::vector<double> reads, reports;
     for (auto _ : state) {
-        const double took = Seconds([&] {
+        reads.push_back(
+            Seconds([&] { benchmark::DoNotOptimize(oak::bench::ReadFilesOnce(inputs)); }));
+        reports.push_back(Seconds([&] {
             int first = 1, second = Days;
             if (posted)
                 oak::BreadUsageReport(first, second, busy.dates);
             else
                 oak::UnpostedBreadUsageReport(first, second, busy.dates);
-        });
-        best = std::min(best, took);
+        }));
     }
-    state.counters["report_ms"] = best * 1000.0;
+    const double read = oak::bench::Median(reads), report = oak::bench::Median(reports);
+    state.counters["report_ms"] = report * 1000.0;
     state.counters["read_once_ms"] = read * 1000.0;
-    state.counters["ratio"] = best / read;
+    state.counters["ratio"] = report / read;
 }
 
 void BM_BreadUsageReport730Days(benchmark::State& state) {
     Report(state, true);
 }
-BENCHMARK(BM_BreadUsageReport730Days)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BreadUsageReport730Days)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 void BM_UnpostedBreadUsageReport730Days(benchmark::State& state) {
     Report(state, false);
 }
-BENCHMARK(BM_UnpostedBreadUsageReport730Days)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnpostedBreadUsageReport730Days)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace

@@ -1,15 +1,13 @@
-// The weekly recap report against one plain read of its week's journals: a week of seven
-// 20,000-record journals. Prints both times and their ratio (the report should take at
-// most 1.5 times the read).
-
-#include <chrono>
+// The weekly recap report against one plain read of its input files: a week of seven
+// 20,000-record journals with their time cards, posted counts and inventory counts, and
+// the tables the report reads. Prints both times and their ratio (the report should take
+// at most 1.5 times the read).
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "fixtures/fixtures.h"
-#include "pos/sales_journals.h"
 #include "reports/weekly_recap_report.h"
-#include "storage/dates.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
 
@@ -59,42 +57,42 @@ void WriteWeek(const oak::test::TempStore& store) {
     }
 }
 
-// One pass over the week's journals as any reader makes it.
-std::int64_t ReadWeekJournals() {
-    std::int64_t sum = 0;
-    for (const char* date : WeekDates) {
-        oak::OpenJournal(std::string(date) + ".JOU");
-        for (std::string chunk = oak::ReadJournalChunk(); !chunk.empty();
-             chunk = oak::ReadJournalChunk())
-            for (std::size_t i = 0; i < oak::JournalRecordCount(chunk); ++i)
-                sum += oak::DecodeJournalRecord(chunk, i).Amount;
-        oak::CloseJournal();
+// Every file the report reads: the week's day files and the tables.
+std::vector<std::filesystem::path> WeekInputs(const std::filesystem::path& root) {
+    std::vector<std::filesystem::path> inputs;
+    for (const auto& [folder, extensions] :
+         std::vector<std::pair<const char*, std::vector<std::string>>>{
+             {"DATA", {".DAT"}},
+             {"BREAD/RECIPE", {".RCP"}},
+             {"BREAD", {".BRD"}},
+             {"INV", {".DAT", ".CNT", ".PRC"}},
+             {"REPORTS", {".JOU", ".TIM"}}}) {
+        for (auto& file : oak::bench::FilesIn(root / folder, extensions))
+            inputs.push_back(std::move(file));
     }
-    return sum;
+    return inputs;
 }
 
+// Each round reads the input files once and then builds the report, so that a busy
+// machine slows both alike; the figures are the medians of the rounds.
 void BM_WeeklyRecapAgainstOneRead(benchmark::State& state) {
     oak::test::TempStore store;
     oak::test::HeadlessScreen screen;
     WriteWeek(store);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration read{}, report{};
+    const auto inputs = WeekInputs(store.Path());
+    std::vector<double> reads, reports;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(ReadWeekJournals());
-        const auto middle = Clock::now();
+        const auto start = oak::bench::WallClock::now();
+        benchmark::DoNotOptimize(oak::bench::ReadFilesOnce(inputs));
+        reads.push_back(oak::bench::SecondsSince(start));
+        const auto middle = oak::bench::WallClock::now();
         oak::WeeklyRecapReport(240114);
-        const auto end = Clock::now();
-        read += middle - start;
-        report += end - middle;
+        reports.push_back(oak::bench::SecondsSince(middle));
     }
-    const auto ms = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() /
-               static_cast<double>(state.iterations());
-    };
-    state.counters["read_ms"] = ms(read);
-    state.counters["report_ms"] = ms(report);
-    state.counters["ratio"] = ms(report) / ms(read);
+    const double read = oak::bench::Median(reads), report = oak::bench::Median(reports);
+    state.counters["read_ms"] = read * 1000.0;
+    state.counters["report_ms"] = report * 1000.0;
+    state.counters["ratio"] = report / read;
 }
 BENCHMARK(BM_WeeklyRecapAgainstOneRead)->Unit(benchmark::kMillisecond);
 

@@ -317,6 +317,20 @@ int LastOpenErrno() {
     return lastOpenErrno;
 }
 
+bool LastOpenFoundNoFile() {
+    switch (lastOpenErrno) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int Open(const std::string& name, const OpenRequest& request, int& handle) {
     handle = -1;
     lastOpenErrno = 0;

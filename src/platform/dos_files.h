@@ -81,6 +81,9 @@ int Open(const std::string& name, const OpenRequest& request, int& handle);
 // The host's errno behind the last failed Open (EAGAIN for a refused lock), 0 after a
 // success.
 int LastOpenErrno();
+// The last failed Open found no ordinary file of that name: none at all, a folder, or a
+// name no file can have (too long, a wildcard or a NUL in it).
+bool LastOpenFoundNoFile();
 void Close(int handle);
 // True when dosPath still names the file open as handle (it was not deleted or
 // replaced by another file since it was opened).

@@ -40,9 +40,11 @@ void AddPurchasesOf(const InventoryField& received, const std::string& date6) {
 void LoadPurchases(const InventoryField& received, const std::string& from, const std::string& to) {
     WindowText(3, PurchasesProgress, ProgressAttr);
     const std::string last = DateNumberText(RoundedValue(to));
+    // One search of INV instead of a lookup for every day.
+    const DatedFileList purchases(InvDir, ".PRC");
     std::int32_t d = RoundedValue(from);
     while (DateNotAfter(d, last)) {
-        AddPurchasesOf(received, DateNumberText(d));
+        if (purchases.Has(d)) AddPurchasesOf(received, DateNumberText(d));
         const std::int32_t next = NextDateNumber(d);
         // The step from 791231 goes back to 800101 (1980): the walk ends there instead of
         // going round the century again.

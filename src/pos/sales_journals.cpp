@@ -1,5 +1,7 @@
 #include "pos/sales_journals.h"
 
+#include <algorithm>
+
 #include "runtime/directory_names.h"
 #include "runtime/program_state.h"
 #include "storage/chunked_file.h"
@@ -8,17 +10,6 @@
 #include "storage/number_pictures.h"
 
 namespace oak {
-
-JournalKind KindOf(const JournalRecord& record) {
-    const int code = record.Code;
-    if (code == JournalCode::TicketStart) return JournalKind::TicketStart;
-    if (code == JournalCode::TicketStatus) return JournalKind::TicketStatus;
-    if (code >= JournalCode::ItemFirst && code <= JournalCode::ItemLast)
-        return JournalKind::ItemSale;
-    if (code >= JournalCode::TaxFirst && code <= JournalCode::TaxLast) return JournalKind::SalesTax;
-    if (code == JournalCode::PostedCash) return JournalKind::PostedCash;
-    return JournalKind::Other;
-}
 
 void TicketSign::FollowCode(int code, const JournalRecord& record) {
     if (code == JournalCode::TicketStart)
@@ -89,19 +80,71 @@ AppendJournalRecords(const std::string& name, std::string_view records,
     return written;
 }
 
+namespace {
+
+// Unit counts of item sales by PLU, over one journal or several, each journal with a
+// sign run of its own.
+class PluUnitCounter {
+public:
+    void Add(const std::string& name);
+    // Adds the counts of PLUs 0 to 999 to sold (entries beyond its size left out).
+    void AddTo(std::vector<std::int32_t>& sold) const;
+
+private:
+    // A slot for every |Code|: a record that is no item adds its sign to the slot of its
+    // code, which nothing reads, so that the loop has no branch on the kind of record
+    // (a till's mix of records makes such branches unpredictable). Unsigned, so that
+    // those slots may wrap.
+    std::vector<std::uint32_t> units_ = std::vector<std::uint32_t>(32769);
+};
+
+void PluUnitCounter::Add(const std::string& name) {
+    if (!OpenedJournal(name)) return;
+    std::uint32_t sign = 0;
+    std::uint32_t* const units = units_.data();
+    const auto count = [units, &sign](const char* at) {
+        const int code = LoadInt16(at + JournalOffset::Code);
+        const auto c = static_cast<std::uint32_t>(code < 0 ? -code : code);
+        units[c] += sign;
+        if (c == JournalCode::TicketStatus && (at[JournalOffset::Attr] & 1) != 0)
+            sign = static_cast<std::uint32_t>(-1);
+        sign = c == JournalCode::TicketStart ? 1 : sign;
+    };
+    for (std::string_view chunk = NextJournalChunk(); !chunk.empty(); chunk = NextJournalChunk()) {
+        const char* at = chunk.data();
+        const char* const end = at + JournalRecordCount(chunk) * JournalRecordSize;
+        // Two records a turn while two are left.
+        for (; end - at >= static_cast<std::ptrdiff_t>(2 * JournalRecordSize);
+             at += 2 * JournalRecordSize) {
+            count(at);
+            count(at + JournalRecordSize);
+        }
+        if (at != end) count(at);
+    }
+    CloseJournal();
+}
+
+void PluUnitCounter::AddTo(std::vector<std::int32_t>& sold) const {
+    const std::size_t plus = std::min<std::size_t>(sold.size(), JournalCode::ItemLast + 1);
+    for (std::size_t p = 0; p < plus; ++p)
+        sold[p] = static_cast<std::int32_t>(static_cast<std::uint32_t>(sold[p]) + units_[p]);
+}
+
+} // namespace
+
 void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name) {
-    TicketSign sign;
-    ForEachJournalRecord(name, [&](const JournalRecord& r) {
-        const int c = ItemPlu(r);
-        sign.FollowCode(c, r);
-        if (c <= JournalCode::ItemLast && static_cast<std::size_t>(c) < sold.size())
-            sold[static_cast<std::size_t>(c)] += sign.Value();
-    });
+    PluUnitCounter counter;
+    counter.Add(name);
+    counter.AddTo(sold);
 }
 
 void AddRangePluSales(std::vector<std::int32_t>& sold, std::int32_t first, std::int32_t last) {
-    ForEachDateNumber(first, last,
-                      [&sold](std::int32_t d) { AddJournalPluSales(sold, JournalName(d)); });
+    // One search of REPORTS instead of a lookup for every day of the range.
+    const DatedFileList journals(ReportsDir, ".JOU");
+    PluUnitCounter counter;
+    ForEachListedDate(journals, first, last,
+                      [&counter](std::int32_t d) { counter.Add(JournalName(d)); });
+    counter.AddTo(sold);
 }
 
 } // namespace oak

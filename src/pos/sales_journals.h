@@ -22,6 +22,10 @@ struct JournalRecord {
 };
 
 inline constexpr std::size_t JournalRecordSize = 14;
+// Where the fields of a record start.
+namespace JournalOffset {
+inline constexpr std::size_t Code = 0, Amount = 2, Amount2 = 6, Attr = 10, Reserved = 12;
+} // namespace JournalOffset
 inline constexpr std::size_t JournalChunkRecords = 570;
 inline constexpr std::size_t JournalChunkBytes = JournalRecordSize * JournalChunkRecords;
 
@@ -45,7 +49,16 @@ inline constexpr std::int16_t CreditCardSettlement = 9;
 } // namespace CashAttr
 
 enum class JournalKind { TicketStart, TicketStatus, ItemSale, SalesTax, PostedCash, Other };
-JournalKind KindOf(const JournalRecord& record);
+inline JournalKind KindOf(const JournalRecord& record) {
+    const int code = record.Code;
+    if (code >= JournalCode::ItemFirst && code <= JournalCode::ItemLast)
+        return JournalKind::ItemSale;
+    if (code == JournalCode::TicketStart) return JournalKind::TicketStart;
+    if (code == JournalCode::TicketStatus) return JournalKind::TicketStatus;
+    if (code >= JournalCode::TaxFirst && code <= JournalCode::TaxLast) return JournalKind::SalesTax;
+    if (code == JournalCode::PostedCash) return JournalKind::PostedCash;
+    return JournalKind::Other;
+}
 
 // Item sales: the PLU (|Code|, 0 to 1999) and the sales group (low byte of Attr).
 inline int ItemPlu(const JournalRecord& record) {
@@ -80,8 +93,9 @@ private:
 JournalRecord DecodeJournalRecord(std::string_view chunk, std::size_t index);
 // The record whose 14 bytes start at at (the caller has checked they are there).
 inline JournalRecord JournalRecordAt(const char* at) {
-    return {LoadInt16(at), LoadInt32(at + 2), LoadInt32(at + 6), LoadInt16(at + 10),
-            LoadInt16(at + 12)};
+    return {LoadInt16(at + JournalOffset::Code), LoadInt32(at + JournalOffset::Amount),
+            LoadInt32(at + JournalOffset::Amount2), LoadInt16(at + JournalOffset::Attr),
+            LoadInt16(at + JournalOffset::Reserved)};
 }
 std::string EncodeJournalRecord(const JournalRecord& record);
 // Whole records in a chunk (a trailing fragment is ignored).
@@ -142,7 +156,8 @@ AppendJournalRecords(const std::string& name, std::string_view records,
 void AddJournalPluSales(std::vector<std::int32_t>& sold, const std::string& name);
 
 // AddJournalPluSales for the journal of every date number from first to last
-// (ForEachDateNumber); days without a journal add nothing.
+// (ForEachDateNumber); days without a journal add nothing. The journals are found with
+// one search of REPORTS made by this call.
 void AddRangePluSales(std::vector<std::int32_t>& sold, std::int32_t first, std::int32_t last);
 
 } // namespace oak

@@ -10,6 +10,7 @@
 #include "runtime/settings.h"
 #include "storage/data_files.h"
 #include "storage/dates.h"
+#include "storage/sequential_text.h"
 #include "toolkit/field_text.h"
 
 namespace oak {
@@ -30,9 +31,10 @@ int OpenHandle(const char* where) {
 }
 
 // The numeric value of the two characters after a "{", as the reports write
-// counts ("9}", "34").
+// counts ("9}", "34"); read like every other number text, so blanks, tabs and line
+// feeds before the digits are passed over.
 int RepeatCount(const std::string& text, std::size_t from) {
-    return static_cast<int>(fieldtext::LeadingNumber(text.substr(from, 2)));
+    return static_cast<int>(NumericValue(text.substr(from, 2)));
 }
 
 } // namespace
@@ -79,11 +81,12 @@ void ReportOpen(std::string& name) {
 
 void ReportPut(int row, int column, const std::string& rawText) {
     ReportWriterState& w = ReportWriter();
-    int handle = OpenHandle("ReportPut");
+    OpenHandle("ReportPut");
     if (w.Fresh) {
         w.CurrentLine = 1;
         w.CurrentColumn = 1;
         w.LineCount = 0;
+        w.Canvas.clear();
         w.Fresh = false;
     }
     const int width = w.ReportWidth;
@@ -99,25 +102,12 @@ void ReportPut(int row, int column, const std::string& rawText) {
     col = std::min(col, width);
     text = text.substr(0, static_cast<std::size_t>(width + 1 - col));
 
-    try {
-        if (w.LineCount < line) {
-            dos::Seek(handle, LineOffset(w.LineCount + 1, width));
-            dos::Write(handle,
-                       std::string(static_cast<std::size_t>(line - w.LineCount) * width, ' '));
-            w.LineCount = line;
-        }
-        if (!text.empty()) {
-            dos::Seek(handle, LineOffset(line, width));
-            std::string bytes = dos::Read(handle, static_cast<std::size_t>(width));
-            bytes.resize(static_cast<std::size_t>(width), ' ');
-            bytes.replace(static_cast<std::size_t>(col - 1), text.size(), text);
-            dos::Seek(handle, LineOffset(line, width));
-            dos::Write(handle, bytes);
-        }
-    } catch (const dos::DosIoError& error) {
-        const std::string what = error.what();
-        throw ReportFileError(ReportFileName + ": " + what.substr(what.find(": ") + 2));
+    if (w.LineCount < line) {
+        w.Canvas.resize(static_cast<std::size_t>(LineOffset(line + 1, width)), ' ');
+        w.LineCount = line;
     }
+    w.Canvas.replace(static_cast<std::size_t>(LineOffset(line, width) + col - 1), text.size(),
+                     text);
     w.CurrentLine = line;
     w.CurrentColumn = static_cast<std::int16_t>(col + static_cast<int>(text.size()));
 }
@@ -131,17 +121,19 @@ void ReportFinish() {
 void ReportClose() {
     ReportWriterState& w = ReportWriter();
     const int handle = OpenHandle("ReportClose");
-    ReportCopy copy;
     try {
+        // The file was emptied when the report was opened and held since.
         dos::Seek(handle, 0);
-        copy.Bytes = dos::Read(handle, static_cast<std::size_t>(dos::Size(handle)));
+        if (!w.Canvas.empty()) dos::Write(handle, w.Canvas);
     } catch (const dos::DosIoError& error) {
         ReportAbandon();
-        throw ReportFileError(error.what());
+        const std::string what = error.what();
+        throw ReportFileError(ReportFileName + ": " + what.substr(what.find(": ") + 2));
     }
     dos::Close(handle);
     w.FileHandle = -1;
-    w.Finished = std::move(copy);
+    w.Finished = ReportCopy{std::move(w.Canvas)};
+    w.Canvas.clear();
 }
 
 void ReportAbandon() {
@@ -149,6 +141,7 @@ void ReportAbandon() {
     if (w.FileHandle >= 0) dos::Close(w.FileHandle);
     w.FileHandle = -1;
     w.Finished.reset();
+    w.Canvas.clear();
 }
 
 std::string ExpandRepeats(const std::string& text) {

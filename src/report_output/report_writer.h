@@ -10,7 +10,9 @@ namespace oak {
 // The report file: a page canvas of fixed-width lines with no line ends.
 // Line n (from 1) holds bytes (n - 1) * ReportWidth .. n * ReportWidth - 1;
 // every byte a report has not written is a blank. The file does not record
-// its width: readers use the ReportWidth in force.
+// its width: readers use the ReportWidth in force. The canvas is built in memory
+// while the file is held, and written to the file in one piece when the report
+// is closed.
 
 // The one report file every report builds into.
 inline const std::string ReportFileName = "REPORTS\\Report.RP";
@@ -39,7 +41,8 @@ struct ReportWriterState {
     int FileHandle = -1;                // the open report file, -1 when closed
     std::int32_t CurrentLine = 0;       // line of the last put (32 bits: long reports)
     std::int16_t CurrentColumn = 0;     // column just after the text of the last put
-    std::int32_t LineCount = 0;         // lines the file holds
+    std::int32_t LineCount = 0;         // lines the canvas holds
+    std::string Canvas;                 // the report's bytes so far
     bool Fresh = false;                 // the next put starts from line 1, column 1
     std::int16_t ReportRowStep = 1;     // -1 makes relative rows count upwards
     std::string ReportTextName;         // base name offered when the report is saved as text
@@ -56,7 +59,7 @@ ReportWriterState& ReportWriter();
 // ReportFileError when the file cannot be had.
 void ReportOpen(std::string& name);
 
-// Places text (after ExpandRepeats) on the canvas; ReportFileError when the write fails.
+// Places text (after ExpandRepeats) on the canvas.
 // row >= 1: that line; otherwise the line of the last put + ReportRowStep * |row|.
 // column >= 1: that column; otherwise the column after the last put + |column|.
 // Column 999 centres the text; a column past ReportWidth becomes ReportWidth and the
@@ -67,7 +70,8 @@ void ReportPut(int row, int column, const std::string& text);
 // Ends the report: a blank line, a form-feed line when FormFeedAtEnd is set, then
 // closes the file.
 void ReportFinish();
-// Takes the finished report's copy and closes the report file (used by ReportFinish).
+// Writes the canvas to the report file, keeps it as the finished report's copy and
+// closes the file (used by ReportFinish); ReportFileError when the write fails.
 void ReportClose();
 // Closes the report file of a build that failed, keeping no copy.
 void ReportAbandon();

@@ -9,7 +9,10 @@
 #include "daily/count_posting.h"
 #include "pos/posted_counts_reader.h"
 #include "report_output/report_writer.h"
+#include "runtime/directory_names.h"
 #include "runtime/errors.h"
+#include "storage/data_files.h"
+#include "storage/dated_files.h"
 #include "storage/dates.h"
 #include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
@@ -68,7 +71,10 @@ void AddCount(std::int32_t& field, std::int32_t count) {
 }
 
 // The first 100 records of BREAD\date6.BRD; nothing when the file does not exist.
-std::optional<std::vector<PostedCountRecord>> ReadPostedDay(const std::string& date6) {
+// posted lists the posted days, so that a day without a file costs no lookup.
+std::optional<std::vector<PostedCountRecord>> ReadPostedDay(const DatedFileList& posted,
+                                                            const std::string& date6) {
+    if (!posted.Has(date6)) return std::nullopt;
     CloseBreadDay();
     OpenBreadDay(date6 + ".BRD");
     if (BreadDayFile().fileNo == 0) return std::nullopt;
@@ -183,15 +189,16 @@ std::vector<BreadVariance> ReadPostedRange(int first, int second,
                                            const std::vector<std::string>& names) {
     BreadDayTable& days = BreadDay();
     std::vector<BreadVariance> variances;
+    const DatedFileList posted(BreadDir, ".BRD");
     // The ending counts of the journal day before, when it has a posted count file.
     std::optional<EndingCounts> previous;
     if (first > 1) {
-        if (const auto records = ReadPostedDay(DateText(names, first - 1)))
+        if (const auto records = ReadPostedDay(posted, DateText(names, first - 1)))
             previous = EndingsOf(*records);
     }
     for (int i = first; i <= second; ++i) {
         const std::string date = DateText(names, i);
-        const auto records = ReadPostedDay(date);
+        const auto records = ReadPostedDay(posted, date);
         if (records) {
             for (const PostedCountRecord& r : *records) {
                 if (!ValidBread(r)) continue;
@@ -227,11 +234,16 @@ std::vector<BreadVariance> ReadPostedRange(int first, int second,
 
 void UnpostedBreadUsageReport(int first, int second, const std::vector<std::string>& names) {
     ReportBuild build("U-Brduse");
-    ReadCountWork(CountKind::Starting);
-    ReadCountWork(CountKind::Ending);
-    ReadEntryWork(EntryKind::Baked);
-    ReadEntryWork(EntryKind::ThrownOut);
-    ReadEntryWork(EntryKind::Free);
+    // The work files there are, from one search of BREAD, where posted days gather: a
+    // missing work file then costs no search of its own.
+    const FileNameList workFiles(BreadDir + "*.~MP");
+    const auto present = [&workFiles](const std::string& path) {
+        return workFiles.Has(path.substr(BreadDir.size()));
+    };
+    for (const int kind : {CountKind::Starting, CountKind::Ending})
+        if (present(CountWorkFile(kind))) ReadCountWork(kind);
+    for (const int kind : {EntryKind::Baked, EntryKind::ThrownOut, EntryKind::Free})
+        if (present(EntryWorkFile(kind))) ReadEntryWork(kind);
     ComputeActualUsage();
 
     std::string earlier = DateText(names, first);

@@ -1,11 +1,16 @@
 #include "reports/weekly_recap_gathering.h"
 
+#include <memory>
+
 #include "pos/employees_and_time_cards.h"
 #include "pos/inventory_counts.h"
 #include "pos/posted_counts_reader.h"
 #include "pos/purchases.h"
+#include "runtime/directory_names.h"
+#include "storage/data_files.h"
 #include "storage/dated_files.h"
 #include "storage/dates.h"
+#include "storage/number_pictures.h"
 #include "storage/sequential_text.h"
 #include "tables/bread_recipes.h"
 #include "tables/inventory_items.h"
@@ -133,8 +138,14 @@ WeekLookups LoadWeekLookups() {
         const std::int32_t plu = RoundedValue(subPlus.Line(n));
         if (plu >= 0 && plu < WeekPlus) lookups.plus[static_cast<std::size_t>(plu)].subSales = true;
     }
-    // The recipes do not change while the report runs: each is read once, not once a day.
+    // The recipes do not change while the report runs: each is read once, not once a day,
+    // and those the folder lacks are not looked for one by one.
+    const FileNameList recipeFiles(BreadRecipeDir + "??.RCP");
+    const auto hasRecipe = [&recipeFiles](int bread) {
+        return recipeFiles.Has(ZeroFilled(bread, 2) + ".RCP");
+    };
     for (int r = 1; r <= RecipeBreads; ++r) {
+        if (!hasRecipe(r)) continue;
         PluQuantities recipe{};
         LoadRecipe(r, recipe);
         for (int p = 0; p < WeekPlus; ++p)
@@ -144,85 +155,141 @@ WeekLookups LoadWeekLookups() {
     return lookups;
 }
 
-void AddJournalRecord(WeekFigures& week, int k, const JournalRecord& r,
-                      const WeekLookups& lookups) {
-    DayFigures& day = week.days[static_cast<std::size_t>(k)];
+namespace {
+
+// What a day's journal adds, summed apart from the week's tables so that each item adds
+// to a few sums by its group and PLU; the day's figures are worked out from those sums
+// after the journal (AddJournalSums), as the item rules would have added them one by one.
+struct JournalSums {
+    // Per group byte: the money of the items with money of at least 0 (element 2g) and
+    // below 0 (element 2g + 1), and whether an item of the group was met.
+    std::array<std::int64_t, 2 * JournalGroups> groupMoney{};
+    std::array<bool, JournalGroups> groupMet{};
+    std::array<std::int64_t, WeekPlus> pluMoney{};
+    // Money of at most 0 taken after a reversed ticket: it counts in the subtotal.
+    std::int64_t reversedNotPositive = 0;
+    std::int64_t tax = 0;
+    std::int64_t deposits = 0;
+    std::int64_t payOuts = 0;
+    std::int64_t adjustments = 0;
+    std::int64_t creditCards = 0;
+    std::int64_t customers = 0;
+};
+
+void AddOtherRecord(JournalSums& sums, TicketSign& sign, const JournalRecord& r) {
     const std::int64_t a = r.Amount;
     switch (KindOf(r)) {
     case JournalKind::TicketStart:
-        week.sign.Follow(r);
-        if (a > 0) ++day.customers;
+        sign.Follow(r);
+        if (a > 0) ++sums.customers;
         break;
     case JournalKind::TicketStatus:
         if (TicketReversed(r)) {
-            week.sign.Follow(r);
-            --day.customers;
+            sign.Follow(r);
+            --sums.customers;
         }
         break;
-    case JournalKind::ItemSale: {
-        const int p = ItemPlu(r);
-        const auto pi = static_cast<std::size_t>(p);
-        const int g = ItemGroup(r);
-        const auto gi = static_cast<std::size_t>(g);
-        const int s = week.sign.Value();
-        // Groups above 100 have no row in the group tables; they count in every other
-        // figure.
-        const bool row = g < WeekGroups;
-        if (lookups.meatGroup[gi]) {
-            day.meatSales += a;
-            if (row) {
-                week.meatGroupSales[gi][static_cast<std::size_t>(k)] += a;
-                week.meatGroupSales[gi][0] += a;
-                week.meatGroupUsed[gi] = true;
-            }
-        } else if (a > 0) {
-            if (row) {
-                week.otherGroupSales[gi][static_cast<std::size_t>(k)] += a;
-                week.otherGroupSales[gi][0] += a;
-                week.otherGroupUsed[gi] = true;
-            }
-        } else if (a < 0) {
-            day.couponsDiscounts += a;
-        }
-        if (a > 0 || s == -1) day.subtotal += a;
-        if (lookups.cateringGroup[gi]) day.cateringSales += a;
-        const WeekLookups::PluFacts& facts = lookups.plus[pi];
-        if (facts.subSales) day.subSales += a;
-        // A quantity of 0 adds nothing, so the three are added without a test.
-        day.unitsSold += s * std::int64_t{facts.unitQuantity};
-        day.cateringBread += s * std::int64_t{facts.cateringQuantity};
-        day.heftyUnits += s * std::int64_t{facts.heftyQuantity};
-        week.PluDayUnits(p, k) += s;
-        day.netSales += a;
-        day.grossSales += a;
-        break;
-    }
     case JournalKind::SalesTax:
-        day.tax += r.Amount2;
-        day.grossSales += r.Amount2;
+        sums.tax += r.Amount2;
         break;
     case JournalKind::PostedCash:
         switch (r.Attr) {
         case CashAttr::PayOut:
-            day.payOuts += a;
+            sums.payOuts += a;
             break;
         case CashAttr::Deposit:
-            day.deposits += a;
+            sums.deposits += a;
             break;
         case CashAttr::CashAdjustment:
-            day.adjustments += a;
+            sums.adjustments += a;
             break;
         case CashAttr::CreditCardSettlement:
-            day.creditCards += a;
+            sums.creditCards += a;
             break;
         default:
             break;
         }
         break;
+    case JournalKind::ItemSale:
     case JournalKind::Other:
         break;
     }
 }
+
+// Reads the journal name into sums and the units of day k.
+void ReadDayJournal(WeekFigures& week, int k, const std::string& name, JournalSums& sums) {
+    TicketSign& sign = week.sign;
+    ForEachJournalRecord(name, [&](const JournalRecord& r) {
+        if (r.Code < JournalCode::ItemFirst || r.Code > JournalCode::ItemLast) {
+            AddOtherRecord(sums, sign, r);
+            return;
+        }
+        const int p = ItemPlu(r);
+        const auto g = static_cast<std::size_t>(ItemGroup(r));
+        const std::int64_t a = r.Amount;
+        const int s = sign.Value();
+        sums.groupMoney[2 * g + (a < 0 ? 1 : 0)] += a;
+        sums.groupMet[g] = true;
+        sums.pluMoney[static_cast<std::size_t>(p)] += a;
+        if (s == -1 && a <= 0) sums.reversedNotPositive += a;
+        week.PluDayUnits(p, k) += s;
+    });
+}
+
+void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums, const WeekLookups& lookups) {
+    DayFigures& day = week.days[static_cast<std::size_t>(k)];
+    const auto kk = static_cast<std::size_t>(k);
+    std::int64_t net = 0;
+    for (std::size_t g = 0; g < JournalGroups; ++g) {
+        if (!sums.groupMet[g]) continue;
+        const std::int64_t positive = sums.groupMoney[2 * g];
+        const std::int64_t negative = sums.groupMoney[2 * g + 1];
+        const std::int64_t money = positive + negative;
+        net += money;
+        day.subtotal += positive;
+        if (lookups.cateringGroup[g]) day.cateringSales += money;
+        // Groups above 100 have no row in the group tables; they count in every other
+        // figure.
+        const bool row = g < WeekGroups;
+        if (lookups.meatGroup[g]) {
+            day.meatSales += money;
+            if (row) {
+                week.meatGroupSales[g][kk] += money;
+                week.meatGroupSales[g][0] += money;
+                week.meatGroupUsed[g] = true;
+            }
+        } else {
+            day.couponsDiscounts += negative;
+            // positive is above 0 exactly when an item had money above 0.
+            if (row && positive > 0) {
+                week.otherGroupSales[g][kk] += positive;
+                week.otherGroupSales[g][0] += positive;
+                week.otherGroupUsed[g] = true;
+            }
+        }
+    }
+    day.subtotal += sums.reversedNotPositive;
+    day.netSales += net;
+    day.tax += sums.tax;
+    day.grossSales += net + sums.tax;
+    day.deposits += sums.deposits;
+    day.payOuts += sums.payOuts;
+    day.adjustments += sums.adjustments;
+    day.creditCards += sums.creditCards;
+    day.customers += sums.customers;
+    // Each unit sold adds its PLU's quantities with its sign.
+    for (std::size_t p = 0; p < WeekPlus; ++p) {
+        const WeekLookups::PluFacts& facts = lookups.plus[p];
+        if (facts.subSales) day.subSales += sums.pluMoney[p];
+        const std::int64_t units = week.PluDayUnits(static_cast<int>(p), k);
+        if (units == 0) continue;
+        day.unitsSold += units * facts.unitQuantity;
+        day.cateringBread += units * facts.cateringQuantity;
+        day.heftyUnits += units * facts.heftyQuantity;
+    }
+}
+
+} // namespace
 
 void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& lookups) {
     const std::string t = DateNumberText(d);
@@ -231,11 +298,10 @@ void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& look
     day.dateText = t.substr(2, 2) + "/" + t.substr(4, 2) + "/" + t.substr(0, 2);
     day.dayName = WeekdayName(t);
     LoadTimeCards(day.manHours, t);
-    OpenJournal(t + ".JOU");
-    for (std::string chunk = ReadJournalChunk(); !chunk.empty(); chunk = ReadJournalChunk())
-        for (std::size_t i = 0; i < JournalRecordCount(chunk); ++i)
-            AddJournalRecord(week, k, DecodeJournalRecord(chunk, i), lookups);
-    CloseJournal();
+    // The sums are large (a table per group byte) and start at 0 for each day.
+    const auto sums = std::make_unique<JournalSums>();
+    ReadDayJournal(week, k, t + ".JOU", *sums);
+    AddJournalSums(week, k, *sums, lookups);
     AddPostedCounts(day, t + ".BRD");
     for (int p = 1; p < WeekPlus; ++p) {
         const std::int32_t units = week.PluDayUnits(p, k);

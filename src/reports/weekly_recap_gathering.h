@@ -94,10 +94,6 @@ struct WeekFigures {
     DayFigures Total() const;
 };
 
-// Adds one journal record to day k.
-void AddJournalRecord(WeekFigures& week, int k, const JournalRecord& record,
-                      const WeekLookups& lookups);
-
 // Reads day k of the week, the date number d: dates, time cards, journal, posted counts
 // and bread sold.
 void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& lookups);

@@ -23,11 +23,15 @@ bool FillBlock(ChunkedFile& file, std::size_t recordSize, std::size_t records) {
 } // namespace
 
 bool OpenChunkedFile(ChunkedFile& file, const std::string& folder, const std::string& name) {
-    // A wildcard would make the existence test match files that cannot be opened by name.
-    if (name.empty() || name.find_first_of("*?") != std::string::npos) return false;
-    if (!FileExists(folder + name)) return false;
+    // A wildcard or a NUL is part of no file name.
+    if (name.empty() || name.find_first_of(std::string("*?\0", 3)) != std::string::npos)
+        return false;
+    // A hidden name (a leading ".") is no file to the folder search, nor here.
+    if (name.front() == '.' || name.find("\\.") != std::string::npos) return false;
+    const int fileNo = OpenDataFileIfPresent(folder + name, "BR");
+    if (fileNo == 0) return false;
     CloseChunkedFile(file);
-    file.fileNo = OpenDataFile(folder + name, "BR");
+    file.fileNo = fileNo;
     return true;
 }
 

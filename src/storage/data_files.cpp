@@ -115,14 +115,16 @@ bool IsRetryableOpenError(int number) {
 namespace {
 
 // The open of OpenDataFile up to its failure: 0 with the file registered, or the error
-// number with gaveUp telling whether the user left the wait for a lock.
+// number with gaveUp telling whether the user left the wait for a lock. Without
+// mayCreate a missing file is not created by the modes that would create it.
 int OpenRegistered(const std::string& name, const std::string& mode, bool waitForLock, int& fileNo,
-                   bool& gaveUp) {
+                   bool& gaveUp, bool mayCreate = true) {
     Fatal().ErrorDetails = "Mode: " + mode + " File: " + name;
     dos::OpenRequest request;
     if (!ModeRequest(mode, request)) {
         throw RunTimeError(5, "OpenDataFile with mode \"" + mode + "\"");
     }
+    request.create = request.create && mayCreate;
     fileNo = LowestFreeFileNumber();
     int handle = -1;
     gaveUp = false;
@@ -144,6 +146,18 @@ int OpenDataFile(const std::string& name, const std::string& mode) {
     const int error = OpenRegistered(name, mode, true, fileNo, gaveUp);
     if (error != dos::Err::None) OpenFailed(error, OpenFailureReason(error, gaveUp));
     return fileNo;
+}
+
+int OpenDataFileIfPresent(const std::string& name, const std::string& mode) {
+    int fileNo = 0;
+    bool gaveUp = false;
+    const int error = OpenRegistered(name, mode, true, fileNo, gaveUp, false);
+    if (error == dos::Err::None) return fileNo;
+    if (!gaveUp && dos::LastOpenFoundNoFile()) {
+        Fatal().ErrorDetails.clear();
+        return 0;
+    }
+    OpenFailed(error, OpenFailureReason(error, gaveUp));
 }
 
 int TryOpenDataFile(const std::string& name, const std::string& mode, bool waitForLock,
@@ -215,6 +229,26 @@ std::vector<std::string> FindFileNames(const std::string& pattern) {
         names.push_back(entry.name);
     }
     return names;
+}
+
+namespace {
+
+std::string Capitals(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+} // namespace
+
+FileNameList::FileNameList(const std::string& pattern) : names_(FindFileNames(pattern)) {
+    for (std::string& name : names_)
+        name = Capitals(std::move(name));
+    std::sort(names_.begin(), names_.end());
+}
+
+bool FileNameList::Has(const std::string& name) const {
+    return std::binary_search(names_.begin(), names_.end(), Capitals(name));
 }
 
 void DeleteFiles(const std::string& pattern) {

@@ -21,6 +21,11 @@ namespace oak {
 // "BREAD\\Breads.DAT") in one of the modes "BR", "BW", "B", "I", "O", "A" and
 // returns its file number. Returns only when the file is open.
 int OpenDataFile(const std::string& name, const std::string& mode);
+// OpenDataFile of a file that may not be there: 0, and nothing created or opened, when
+// name is no ordinary file (missing, a folder, a name no file can have); a read mode
+// ("BR", "I") is expected.
+// Saves the separate existence test, and the time between the test and the open.
+int OpenDataFileIfPresent(const std::string& name, const std::string& mode);
 void CloseDataFile(int fileNo);
 // OpenDataFile that hands a failure back instead of ending the program: 0 with fileNo
 // set, or the error number. A lock held by another program is waited out as
@@ -174,6 +179,17 @@ LockRetryNotice& LockRetryNotices();
 
 // Names (as spelled on disk) of the ordinary files a search for pattern finds, sorted.
 std::vector<std::string> FindFileNames(const std::string& pattern);
+// The files a search for pattern finds, to be asked about by name (without the folder)
+// whatever its case, as a lookup of each name would find them: one search of the folder
+// instead of one lookup per name, which a missing name makes a search of its own.
+class FileNameList {
+public:
+    explicit FileNameList(const std::string& pattern);
+    bool Has(const std::string& name) const;
+
+private:
+    std::vector<std::string> names_; // in capitals, sorted
+};
 // Deletes every ordinary file that matches pattern.
 void DeleteFiles(const std::string& pattern);
 

@@ -37,4 +37,22 @@ void ForEachDateNumber(std::int32_t first, std::int32_t last,
     }
 }
 
+DatedFileList::DatedFileList(const std::string& folder, const std::string& extension)
+    : extension_(extension), names_(folder + "??????" + extension) {}
+
+bool DatedFileList::Has(const std::string& date6) const {
+    return date6.size() == 6 && names_.Has(date6 + extension_);
+}
+
+bool DatedFileList::Has(std::int32_t dateNumber) const {
+    return Has(DateNumberText(dateNumber));
+}
+
+void ForEachListedDate(const DatedFileList& list, std::int32_t first, std::int32_t last,
+                       const std::function<void(std::int32_t)>& visit) {
+    ForEachDateNumber(first, last, [&](std::int32_t d) {
+        if (list.Has(d)) visit(d);
+    });
+}
+
 } // namespace oak

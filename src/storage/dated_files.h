@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/data_files.h"
+
 namespace oak {
 
 // The journal days on offer in the date dialogs: names(1..count) the journal file names
@@ -24,6 +26,23 @@ std::int32_t NextDateNumber(std::int32_t d);
 // step would go back in time (791231 steps to 800101, which is 1980), so that
 // it always ends.
 void ForEachDateNumber(std::int32_t first, std::int32_t last,
+                       const std::function<void(std::int32_t)>& visit);
+
+// The files in folder ("REPORTS\\") named by a date and extension (".JOU"), such as
+// 240105.JOU, from one search of the folder (FileNameList).
+class DatedFileList {
+public:
+    DatedFileList(const std::string& folder, const std::string& extension);
+    bool Has(const std::string& date6) const;
+    bool Has(std::int32_t dateNumber) const;
+
+private:
+    std::string extension_;
+    FileNameList names_;
+};
+
+// ForEachDateNumber, visiting only the dates that list holds.
+void ForEachListedDate(const DatedFileList& list, std::int32_t first, std::int32_t last,
                        const std::function<void(std::int32_t)>& visit);
 
 } // namespace oak

@@ -1,7 +1,9 @@
 #include "storage/number_pictures.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace oak {
 
@@ -35,13 +37,15 @@ PatternShape ShapeOf(std::string_view pattern) {
 // Digits of |value| rounded to the given decimals (halves away from zero), without a
 // point: "1234" for 12.34 with 2 decimals.
 std::string RoundedDigits(double magnitude, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    // The powers of ten up to 1e15 are exact doubles, as pow gives them.
+    static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scale =
+        decimals >= 0 && decimals < 16 ? Powers[decimals] : std::pow(10.0, decimals);
     const double scaled = magnitude * scale;
     char buffer[400];
-    if (scaled < 1e15) {
-        std::snprintf(buffer, sizeof buffer, "%.0f", std::round(scaled));
-        return buffer;
-    }
+    // A whole number below 1e15 is exact in an integer: its digits are those "%.0f" writes.
+    if (scaled < 1e15) return std::to_string(static_cast<std::uint64_t>(std::round(scaled)));
     // Beyond exact doubles the fraction carries nothing; let the library round.
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
     std::string digits = buffer;

@@ -14,20 +14,22 @@ namespace {
 
 TEST(CashLines, LineShowsDateWeekdayAndAmountAndHidesTheDate) {
     struct Case {
-        CashEntry entry;
-        std::string line;
+        const char* date;
+        std::int32_t amount;
+        const char* line;
     };
     const Case cases[] = {
-        {{"020105", 123450}, "Jan 05, 2002 - Sat   1234.50020105"},
-        {{"991231", -50}, "Dec 31, 1999 - Fri     -0.50991231"},
-        {{"000229", 9999999}, "Feb 29, 2000 - Tue  99999.99000229"},
-        {{"240101", -999999}, "Jan 01, 2024 - Mon  -9999.99240101"},
+        {"020105", 123450, "Jan 05, 2002 - Sat   1234.50020105"},
+        {"991231", -50, "Dec 31, 1999 - Fri     -0.50991231"},
+        {"000229", 9999999, "Feb 29, 2000 - Tue  99999.99000229"},
+        {"240101", -999999, "Jan 01, 2024 - Mon  -9999.99240101"},
     };
     for (const Case& c : cases) {
-        const std::string line = CashLine(c.entry);
+        const CashEntry entry{c.date, c.amount};
+        const std::string line = CashLine(entry);
         EXPECT_EQ(line, c.line);
         EXPECT_EQ(line.size(), 34u);
-        EXPECT_EQ(CashEntryFromLine(line), c.entry) << c.line;
+        EXPECT_EQ(CashEntryFromLine(line), entry) << c.line;
     }
 }
 

@@ -308,8 +308,10 @@ TEST_F(OutputFaultTest, TwoBuildsAtOnceWaitForEachOtherAndEachKeepsItsReport) {
 
     const std::string theirs = ReportBytes({"other, first line", "other, second line"});
     EXPECT_EQ(fileDuringWaits.size(), 2u); // our build waited for theirs
+    // A build writes the file when it closes: while theirs was still open it was empty,
+    // with nothing of ours in it.
     for (const std::string& during : fileDuringWaits)
-        EXPECT_EQ(during, PadRight("other, first line", 80)) << "ours mixed into theirs";
+        EXPECT_EQ(during, "") << "ours mixed into theirs";
     EXPECT_EQ(othersCopy, theirs);
     EXPECT_EQ(ReportWriter().Finished->Bytes, ReportBytes({"ours"}));
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), ReportBytes({"ours"}));

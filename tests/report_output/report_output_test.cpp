@@ -23,7 +23,7 @@ namespace {
 using test::ReportStore;
 
 std::string Numbered(int n) {
-    char buffer[8];
+    char buffer[16];
     std::snprintf(buffer, sizeof buffer, "L%03d", n);
     return buffer;
 }

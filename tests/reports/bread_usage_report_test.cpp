@@ -1,7 +1,9 @@
 #include "reports/bread_usage_report.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -350,6 +352,42 @@ TEST_F(BreadUsageReportTest, PostedFiguresFromTheFirstAndLastDayAndSumsOfEveryDa
         ExpectReport(page);
         EXPECT_EQ(ReportWriter().ReportTextName, "BreadUse");
     }
+}
+
+// The reports find their files with one search of each folder: journals, posted counts
+// and work files spelled in small letters, as another workstation may have written them,
+// give the same report as when spelled in capitals.
+TEST_F(BreadUsageReportTest, FilesSpelledInSmallLettersAreFoundAsEver) {
+    WriteSalesStore(store);
+    fx::WritePostedCounts(store.Path(), "261219", fx::PostedRecords({{1, 2000, 100, 0, 0, 900}}));
+    fx::WritePostedCounts(store.Path(), "261221", fx::PostedRecords({{1, 1000, 300, 0, 0, 700}}));
+    fx::WriteCountWork(store.Path(), fx::CountWork::Start, {{1, 2000}, {2, 1000}});
+    fx::WriteCountWork(store.Path(), fx::CountWork::Baked, {{1, 500}});
+    fx::WriteCountWork(store.Path(), fx::CountWork::End, {{1, 1900}});
+    const auto build = [](bool posted) {
+        int first = 1, second = 3;
+        if (posted)
+            BreadUsageReport(first, second, ThreeDays);
+        else
+            UnpostedBreadUsageReport(first, second, ThreeDays);
+        return ReportWriter().Finished->Bytes;
+    };
+    const std::string posted = build(true), unposted = build(false);
+    ASSERT_NE(posted.find("Start count:   20.00"), std::string::npos);
+    ASSERT_NE(unposted.find("Baked count:    5.00"), std::string::npos);
+    for (const char* folder : {"BREAD", "REPORTS"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(store.Path() / folder)) {
+            std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || name == "Report.RP" || name == "Breads.DAT") continue;
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::filesystem::rename(entry.path(), entry.path().parent_path() / name);
+        }
+    }
+    ASSERT_TRUE(store.Exists("BREAD/start.~mp"));
+    ASSERT_TRUE(store.Exists("REPORTS/261220.jou"));
+    EXPECT_EQ(build(true), posted);
+    EXPECT_EQ(build(false), unposted);
 }
 
 TEST_F(BreadUsageReportTest, PostedTheoreticalUsageFromTheJournalsOfTheRange) {

@@ -1,5 +1,6 @@
 #include "reports/weekly_recap_report.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -335,6 +336,25 @@ TEST_F(WeeklyRecap, TwoReportsInOneRunShowTheSameLabourCost) {
     WeeklyRecapReport(240110);
     EXPECT_EQ(TimeCards().WeekLabourCost, 1541662);
     EXPECT_EQ(ReportLines(), first);
+}
+
+// The recipes and the purchases are found with one search of their folders: spelled in
+// small letters, as another workstation may have written them, they count as ever.
+TEST_F(WeeklyRecap, RecipesAndPurchasesSpelledInSmallLettersCountAsEver) {
+    WeeklyRecapReport(240110);
+    const auto expected = ReportLines();
+    for (const char* folder : {"BREAD/RECIPE", "INV"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(store.Path() / folder)) {
+            std::string name = entry.path().filename().string();
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::filesystem::rename(entry.path(), entry.path().parent_path() / name);
+        }
+    }
+    ASSERT_TRUE(store.Exists("BREAD/RECIPE/01.rcp"));
+    ASSERT_TRUE(store.Exists("INV/240109.prc"));
+    WeeklyRecapReport(240110);
+    ExpectLines(ReportLines(), expected);
 }
 
 TEST_F(WeeklyRecap, AReportThatCouldNotBeBuiltLeavesTheNextReportEightyColumnsWide) {

@@ -93,6 +93,38 @@ TEST(OpenDataFile, BinaryOpensOfAMissingFileCreateItEmpty) {
     }
 }
 
+// What is no ordinary file opens nothing and creates nothing; a file spelled in another
+// case opens as OpenDataFile opens it, and a file another program holds is waited for.
+TEST(OpenDataFileIfPresent, OpensOnlyAnOrdinaryFile) {
+    TempStore store;
+    store.Write("REPORTS/240105.jou", "bytes");
+    store.MakeDir("REPORTS/240106.JOU");
+    for (const std::string& name : std::vector<std::string>{
+             "REPORTS\\240107.JOU", "REPORTS\\240106.JOU", "NOFOLDER\\240105.JOU",
+             "REPORTS\\240105.JOU\\X", "REPORTS\\" + std::string(300, 'A') + ".JOU"}) {
+        SCOPED_TRACE(name.substr(0, 30));
+        EXPECT_EQ(OpenDataFileIfPresent(name, "BR"), 0);
+        EXPECT_EQ(OpenFileList(), "");
+        EXPECT_TRUE(Fatal().ErrorDetails.empty());
+    }
+    EXPECT_FALSE(store.Exists("REPORTS/240107.JOU"));
+
+    const int fileNo = OpenDataFileIfPresent("REPORTS\\240105.JOU", "BR");
+    ASSERT_NE(fileNo, 0);
+    EXPECT_EQ(ReadBytes(fileNo, 10), "bytes");
+    EXPECT_EQ(OpenFileList(), "| 1 - BR : REPORTS\\240105.JOU");
+    CloseDataFile(fileNo);
+
+    ScopedTestClock clock;
+    LockHolder holder("REPORTS\\240105.JOU", true);
+    ASSERT_TRUE(holder.Holding());
+    clock->onSleep = [&](int) { holder.Release(); };
+    const int waited = OpenDataFileIfPresent("REPORTS\\240105.JOU", "BR");
+    EXPECT_NE(waited, 0);
+    EXPECT_FALSE(clock->sleeps.empty());
+    CloseDataFile(waited);
+}
+
 TEST(OpenFileList, EntriesFollowTheOpensAndCloses) {
     TempStore store;
     const int a = OpenDataFile("DATA\\A.DAT", "BR");

@@ -127,5 +127,25 @@ TEST(ListDatedFiles, EmptyFolderAndSmallCapacity) {
     EXPECT_EQ(display[3], "Jan 10, 2024 - Wed");
 }
 
+// The walk over one listing visits what a lookup of each day's name would find: any
+// spelling of the name, days the calendar lacks, none of the other files.
+TEST(ForEachListedDate, VisitsTheListedDaysOfTheWalk) {
+    test::TempStore store;
+    for (const char* name : {"240130.JOU", "240131.jou", "240230.JOU", "240302.JOU", "240201.TIM",
+                             "2402AB.JOU", "2402010.JOU", "240129.JOU"})
+        store.Write(std::string("REPORTS/") + name, "");
+    store.MakeDir("REPORTS/240202.JOU");
+    const DatedFileList journals("REPORTS\\", ".JOU");
+    std::vector<std::int32_t> visited;
+    ForEachListedDate(journals, 240130, 240301, [&](std::int32_t d) { visited.push_back(d); });
+    EXPECT_EQ(visited, (std::vector<std::int32_t>{240130, 240131, 240230}));
+
+    // Made at the time of the call: a journal written since is found by the next listing.
+    store.Write("REPORTS/240201.JOU", "");
+    EXPECT_FALSE(journals.Has(240201));
+    EXPECT_TRUE(DatedFileList("REPORTS\\", ".JOU").Has(240201));
+    EXPECT_FALSE(DatedFileList("BREAD\\", ".BRD").Has(240130));
+}
+
 } // namespace
 } // namespace oak

@@ -116,7 +116,7 @@ TEST(DaySerial, KnownValuesAndWeekdays) {
 TEST(DaySerial, ConsecutiveOverTheWholeRange) {
     int y = 1980, m = 1, d = 1;
     auto text = [&] {
-        char buf[8];
+        char buf[40];
         std::snprintf(buf, sizeof buf, "%02d%02d%02d", y % 100, m, d);
         return std::string(buf);
     };
