@@ -1,6 +1,9 @@
 #include "pos/purchases.h"
 
+#include <cstdint>
+
 #include "runtime/directory_names.h"
+#include "runtime/errors.h"
 #include "storage/chunked_file.h"
 #include "storage/data_files.h"
 #include "storage/dated_files.h"
@@ -27,9 +30,13 @@ void AddPurchasesOf(const InventoryField& received, const std::string& date6) {
             std::int32_t* value =
                 received(InventoryNumberText(GetInt32(piece, at + PurchaseItemOffset)));
             if (value == nullptr) continue;
-            // Summed wide and stored back, so that a huge total cannot overflow the sum.
-            *value = static_cast<std::int32_t>(static_cast<std::int64_t>(*value) +
-                                               GetInt32(piece, at + PurchaseQuantityOffset));
+            // A total past the item's 32-bit field is an overflow, as for the counts, never
+            // a wrapped figure.
+            const std::int64_t total =
+                static_cast<std::int64_t>(*value) + GetInt32(piece, at + PurchaseQuantityOffset);
+            if (total < INT32_MIN || total > INT32_MAX)
+                throw RunTimeError(6, "purchase total of " + date6 + ".PRC");
+            *value = static_cast<std::int32_t>(total);
         }
     }
     CloseChunkedFile(file);

@@ -1,5 +1,6 @@
 #include "pos/inventory_counts.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "fixtures/fixtures.h"
 #include "pos/purchases.h"
+#include "runtime/errors.h"
 #include "support/temp_store.h"
 
 namespace oak {
@@ -78,6 +80,21 @@ TEST_F(InventoryFiles, PurchasesEndAtTheLastDayTwoDigitYearsCanName) {
     fixtures::WritePurchases(store.Path(), "800101", {{2, 102, 100}});
     LoadPurchases(Lookup(), "791230", "791231");
     EXPECT_EQ(field["  102"], 5);
+}
+
+TEST_F(InventoryFiles, APurchaseTotalPastThirtyTwoBitsIsAnOverflowNotAWrappedFigure) {
+    fixtures::WritePurchases(store.Path(), "240108", {{2, 101, INT32_MAX}, {2, 101, 1}});
+    try {
+        LoadPurchases(Lookup(), "240108", "240108");
+        FAIL() << "the total wrapped";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number, 6);
+    }
+    EXPECT_EQ(field["  101"], INT32_MAX);
+
+    fixtures::WritePurchases(store.Path(), "240109", {{2, 102, INT32_MIN}, {2, 102, 5}});
+    LoadPurchases(Lookup(), "240109", "240109");
+    EXPECT_EQ(field["  102"], INT32_MIN + 5);
 }
 
 } // namespace
