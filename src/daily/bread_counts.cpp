@@ -1,5 +1,6 @@
 #include "daily/bread_counts.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -124,12 +125,23 @@ int CountLineBread(const std::string& line) {
     return CountBreadColumn.Number(line);
 }
 
+std::string CountLineText(const std::string& line) {
+    const std::size_t first = CountValueColumn.First - 1;
+    if (first >= line.size()) return {};
+    std::string text = line.substr(first);
+    text.erase(std::remove(text.begin(), text.end(), '%'), text.end());
+    return text;
+}
+
 std::int32_t CountLineHundredths(const std::string& line) {
-    return CountValueColumn.Hundredths(line);
+    return TextHundredths(CountLineText(line));
 }
 
 void PutCountLineHundredths(std::string& line, std::int32_t hundredths) {
-    CountValueColumn.PutHundredths(line, hundredths, Pictures::Qty4);
+    line.resize(CountValueColumn.First - 1, ' ');
+    if (!CountValueColumn.PutHundredths(line, hundredths, Pictures::Qty4))
+        line.replace(CountValueColumn.First - 1, std::string::npos,
+                     FormatHundredths(hundredths, Pictures::Qty4));
 }
 
 std::string CountRecordOf(const std::string& line) {
@@ -175,6 +187,8 @@ void LoadEntryLines(int kind, TableLines& lines) {
         EntryWorkFile(kind), CountRecordSize, EntryLinesMax,
         [](std::string_view record) -> std::optional<std::string> {
             const int bread = RecordBread(record);
+            if (BreadNumberText(bread).size() != static_cast<std::size_t>(CountBreadColumn.Width))
+                return std::nullopt;
             return CountLine(NameOfBread(bread), bread, RecordCount(record));
         },
         lines);
@@ -192,7 +206,7 @@ void EditCount(std::string& line, int /*mode*/, int kind, int& result) {
     editor.HelpTopic = info.EditorHelp;
     editor.Fill = [&line](DialogHeader&, std::vector<DialogField>& fields) {
         SetFieldText(fields, BreadFieldId, CountNameColumn.Text(line));
-        SetFieldText(fields, CountFieldId, CountValueColumn.Text(line));
+        SetFieldText(fields, CountFieldId, CountLineText(line));
     };
     editor.CheckAccept = CountFits;
     editor.Build = [&line](const std::vector<DialogField>& fields) {
@@ -212,7 +226,7 @@ void EditEntryCount(std::string& line, int mode, int kind, int& result) {
     editor.Fill = [&](DialogHeader&, std::vector<DialogField>& fields) {
         if (!adding) {
             SetFieldValue(fields, BreadFieldId, CountLineBread(line));
-            SetFieldText(fields, CountFieldId, CountValueColumn.Text(line));
+            SetFieldText(fields, CountFieldId, CountLineText(line));
             return;
         }
         // A new entry starts on the first bread in use, not on an empty place.

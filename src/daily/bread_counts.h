@@ -41,10 +41,15 @@ inline constexpr LineColumn CountNameColumn{1, 20};
 inline constexpr LineColumn CountBreadColumn{23, 2};
 inline constexpr LineColumn CountValueColumn{27, 7};
 
-// A count line: name, bread number and count (hundredths).
+// A count line: name, bread number and count (hundredths). A count too wide for
+// its column (only a damaged work file holds one) is written in full behind a "%"
+// and runs on past column 33, so that the line saves the count it came with.
 std::string CountLine(const std::string& name, int bread, std::int32_t hundredths);
-int CountLineBread(const std::string& line);               // value of columns 23-24
-std::int32_t CountLineHundredths(const std::string& line); // columns 27-33 times 100, rounded
+int CountLineBread(const std::string& line); // value of columns 23-24
+// The count text of a line: columns 27-33, or on to the end of the line for a count
+// too wide for them, without the "%" of that form.
+std::string CountLineText(const std::string& line);
+std::int32_t CountLineHundredths(const std::string& line); // that text times 100, rounded
 void PutCountLineHundredths(std::string& line, std::int32_t hundredths);
 // One 6-byte work-file record of a line.
 std::string CountRecordOf(const std::string& line);
@@ -73,7 +78,9 @@ inline TableLines& EntryLines() {
 void LoadCountLines(int kind);
 void LoadCountLines(int kind, TableLines& lines); // the same into lines
 void SaveCountLines(int kind);
-// Entry lists: one line per whole record of the kind's file, in file order.
+// Entry lists: one line per whole record of the kind's file, in file order; a
+// record whose bread number the two-column form cannot show (below -9 or above 99,
+// never a bread) is left out, as it would come back as another bread's entry.
 void LoadEntryLines(int kind);
 void LoadEntryLines(int kind, TableLines& lines); // the same into lines
 void SaveEntryLines(int kind);

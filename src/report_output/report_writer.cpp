@@ -10,6 +10,7 @@
 #include "runtime/settings.h"
 #include "storage/data_files.h"
 #include "storage/dates.h"
+#include "storage/sequential_text.h"
 #include "toolkit/field_text.h"
 
 namespace oak {
@@ -30,9 +31,10 @@ int OpenHandle(const char* where) {
 }
 
 // The numeric value of the two characters after a "{", as the reports write
-// counts ("9}", "34").
+// counts ("9}", "34"); read like every other number text, so blanks, tabs and line
+// feeds before the digits are passed over.
 int RepeatCount(const std::string& text, std::size_t from) {
-    return static_cast<int>(fieldtext::LeadingNumber(text.substr(from, 2)));
+    return static_cast<int>(NumericValue(text.substr(from, 2)));
 }
 
 } // namespace

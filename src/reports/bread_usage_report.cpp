@@ -48,7 +48,7 @@ std::string NameOf(int bread) {
     return BreadName(breads.Line(bread));
 }
 
-std::string Count(std::int32_t hundredths) {
+std::string Count(std::int64_t hundredths) {
     return FormatHundredths(hundredths, Pictures::Qty4);
 }
 
@@ -114,9 +114,7 @@ void PutBlock(int column, int bread, const BreadDayRecord& day) {
     ReportPut(-1, column, "   -{32}");
     ReportPut(-1, column, " {9}Actual Usage: " + Count(day.ActualUsage));
     ReportPut(-1, column, " {4}Theoretical Usage: " + Count(day.TheoreticalUsage));
-    // The difference of two int32 figures can lie outside their range.
-    const std::int64_t variance = std::int64_t{day.TheoreticalUsage} - day.ActualUsage;
-    ReportPut(-1, column, " {13}Variance: " + FormatHundredths(variance, Pictures::Qty4));
+    ReportPut(-1, column, " {13}Variance: " + Count(day.TheoreticalUsage - day.ActualUsage));
     ReportPut(-2, LeftColumn, "");
 }
 

@@ -18,10 +18,11 @@ void ListDatedFiles(std::vector<std::string>& display, std::vector<std::string>&
 }
 
 std::int32_t NextDateNumber(std::int32_t d) {
-    d += 1;
-    if (d % 100 == 32) d += 69;
-    if (d % 10000 == 1301) d += 8800;
-    return d % 1000000;
+    // Stepped wide: the number of a damaged name can lie at the top of the int32 range.
+    std::int64_t next = std::int64_t{d} + 1;
+    if (next % 100 == 32) next += 69;
+    if (next % 10000 == 1301) next += 8800;
+    return static_cast<std::int32_t>(next % 1000000);
 }
 
 void ForEachDateNumber(std::int32_t first, std::int32_t last,

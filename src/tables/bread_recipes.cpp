@@ -1,7 +1,6 @@
 #include "tables/bread_recipes.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "pos/bread_day.h"
@@ -128,13 +127,9 @@ BreadUsage TheoreticalUsage(std::int32_t fromDate, std::int32_t toDate) {
 
 void AddTheoreticalUsage(std::int32_t fromDate, std::int32_t toDate) {
     const BreadUsage usage = TheoreticalUsage(fromDate, toDate);
-    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
     BreadDayTable& day = BreadDay();
-    for (int b = 1; b <= BreadDayBreads; ++b) {
-        const std::int64_t sum = std::clamp(day[b].TheoreticalUsage + usage[b], low, high);
-        day[b].TheoreticalUsage = static_cast<std::int32_t>(sum);
-    }
+    for (int b = 1; b <= BreadDayBreads; ++b)
+        day[b].TheoreticalUsage += usage[b];
 }
 
 } // namespace oak

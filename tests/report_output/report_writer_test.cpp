@@ -195,15 +195,14 @@ TEST_P(ExpandRepeatsTest, Expands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, ExpandRepeatsTest,
-    ::testing::Values(RepeatCase{"-{34}", std::string(34, '-')},
-                      RepeatCase{" {9}", std::string(9, ' ')},
-                      RepeatCase{"-{99}-{19}", std::string(118, '-')},
-                      RepeatCase{"ITEM {12}BEGINNING", "ITEM" + std::string(12, ' ') + "BEGINNING"},
-                      RepeatCase{"X{1}", "X"}, RepeatCase{"A{12}", std::string(12, 'A')},
-                      RepeatCase{"A{120}", std::string(12, 'A')},
-                      RepeatCase{"ab{3}c{2}d", "abbbccd"}, RepeatCase{"a{ 3}", "aaa"},
-                      RepeatCase{"a{3}}", "aaa}"}, RepeatCase{"", ""},
-                      RepeatCase{"plain text", "plain text"}));
+    ::testing::Values(
+        RepeatCase{"-{34}", std::string(34, '-')}, RepeatCase{" {9}", std::string(9, ' ')},
+        RepeatCase{"-{99}-{19}", std::string(118, '-')},
+        RepeatCase{"ITEM {12}BEGINNING", "ITEM" + std::string(12, ' ') + "BEGINNING"},
+        RepeatCase{"X{1}", "X"}, RepeatCase{"A{12}", std::string(12, 'A')},
+        RepeatCase{"A{120}", std::string(12, 'A')}, RepeatCase{"ab{3}c{2}d", "abbbccd"},
+        RepeatCase{"a{ 3}", "aaa"}, RepeatCase{"a{\t3}", "aaa"}, RepeatCase{"a{\n3}b", "aaab"},
+        RepeatCase{"a{3}}", "aaa}"}, RepeatCase{"", ""}, RepeatCase{"plain text", "plain text"}));
 
 // Braces that do not form a group, as table texts may contain them, stay as typed.
 INSTANTIATE_TEST_SUITE_P(NotGroups, ExpandRepeatsTest,

@@ -554,6 +554,33 @@ TEST_F(BreadUsageReportTest, UnitsAndUsageSumPast16BitsOverTheRange) {
     ExpectReport(page);
 }
 
+// 2,200 units of a PLU whose recipe takes 9999.99 breads: a usage past what 32
+// bits hold is shown in full, in the picture's overflow form, for both reports.
+TEST_F(BreadUsageReportTest, UsagePast32BitsIsShownInFull) {
+    Breads({{1, "White"}});
+    fx::WriteRecipe(store.Path(), 1, {{12, 999999}});
+    fx::Journal busy;
+    busy.Ticket();
+    for (int unit = 0; unit < 2200; ++unit)
+        busy.Item(12, 495);
+    fx::WriteJournal(store.Path(), "261221", busy);
+    fx::WriteCountWork(store.Path(), fx::CountWork::Start, {{1, 500}});
+    fx::WritePostedCounts(store.Path(), "261221", fx::PostedRecords({{1, 500, 0, 0, 0, 0}}));
+    for (bool posted : {false, true}) {
+        SCOPED_TRACE(posted);
+        int first = 1, second = 1;
+        const std::vector<std::string> days = {"", "261221.JOU"};
+        if (posted)
+            BreadUsageReport(first, second, days);
+        else
+            UnpostedBreadUsageReport(first, second, days);
+        const std::vector<std::string> lines = AsLines(Report());
+        ASSERT_GE(lines.size(), 21u);
+        EXPECT_EQ(lines[19].substr(0, 35), "    Theoretical Usage: %21999978.00");
+        EXPECT_EQ(lines[20].substr(0, 35), "             Variance: %21999973.00");
+    }
+}
+
 // The last date a two-digit year can name: the walk over the sales range ends.
 TEST_F(BreadUsageReportTest, ARangeEndingOnTheLastDayOf2079Ends) {
     Breads({{1, "White"}});
