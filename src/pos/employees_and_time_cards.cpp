@@ -42,14 +42,13 @@ TimeCardsState& TimeCards() {
 void LoadEmployees() {
     TimeCardsState& state = TimeCards();
     state.EmployeeCount = 0;
-    const std::string path = DataDir + EmployeesFile;
-    if (!FileExists(path)) {
+    const int fileNo = OpenDataFileIfPresent(DataDir + EmployeesFile, "I");
+    if (fileNo == 0) {
         state.EmployeeNumbers.assign(2, 0);
         state.EmployeeJobs.assign(2, EmployeeJobTable{});
         state.EmployeeRates.assign(2, EmployeeJobTable{});
         return;
     }
-    const int fileNo = OpenDataFile(path, "I");
     SequentialReader reader(fileNo);
     std::size_t lines = 0;
     while (!reader.AtEnd()) {
@@ -109,9 +108,12 @@ std::int64_t CardCost(float hours, std::int32_t rateCents) {
 
 void LoadTimeCards(std::int64_t& manHours, const std::string& date) {
     LoadEmployees();
-    const std::string path = ReportsDir + date.substr(0, 6) + ".TIM";
-    if (!FileExists(path)) return;
-    const int fileNo = OpenDataFile(path, "BR");
+    AddTimeCards(manHours, date);
+}
+
+void AddTimeCards(std::int64_t& manHours, const std::string& date) {
+    const int fileNo = OpenDataFileIfPresent(ReportsDir + date.substr(0, 6) + ".TIM", "BR");
+    if (fileNo == 0) return;
     const std::string cards = ReadBytes(fileNo, static_cast<std::size_t>(FileLength(fileNo)));
     CloseDataFile(fileNo);
     TimeCardsState& state = TimeCards();

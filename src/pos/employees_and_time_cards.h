@@ -54,6 +54,9 @@ std::int32_t PayRate(int e, int job);
 // WeekLabourCost. A card of an employee who is not in Employee.DAT counts for hours but
 // costs nothing; a day without a card file adds nothing.
 void LoadTimeCards(std::int64_t& manHours, const std::string& date);
+// LoadTimeCards against the employee tables as they were last loaded, without reloading
+// them: a report that reads several days loads the employees once for all of them.
+void AddTimeCards(std::int64_t& manHours, const std::string& date);
 
 // The cost of one card in hundredths of a cent: its hours and its rate (dollars per
 // hour) each rounded to two decimals, their product rounded to two decimals (ties to

@@ -11,13 +11,6 @@
 
 namespace oak {
 
-void TicketSign::FollowCode(int code, const JournalRecord& record) {
-    if (code == JournalCode::TicketStart)
-        sign_ = 1;
-    else if (code == JournalCode::TicketStatus && TicketReversed(record))
-        sign_ = -1;
-}
-
 JournalRecord DecodeJournalRecord(std::string_view chunk, std::size_t index) {
     const std::size_t at = index * JournalRecordSize;
     JournalRecord r;

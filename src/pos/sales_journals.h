@@ -81,7 +81,12 @@ public:
     void Follow(const JournalRecord& record) { FollowCode(record.Code, record); }
     // Follows a record as if its Code were code (the PLU count reads codes by absolute
     // value, so that -1000 starts a ticket there).
-    void FollowCode(int code, const JournalRecord& record);
+    void FollowCode(int code, const JournalRecord& record) {
+        if (code == JournalCode::TicketStart)
+            sign_ = 1;
+        else if (code == JournalCode::TicketStatus && TicketReversed(record))
+            sign_ = -1;
+    }
     int Value() const { return sign_; }
     void Reset() { sign_ = 0; }
 

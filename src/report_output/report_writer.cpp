@@ -145,6 +145,8 @@ void ReportAbandon() {
 }
 
 std::string ExpandRepeats(const std::string& text) {
+    // Most texts (a report's figures) hold no group at all.
+    if (text.find('{') == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;

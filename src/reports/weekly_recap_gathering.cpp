@@ -297,7 +297,7 @@ void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& look
     WindowText(ProgressRow, "(" + FormatLongDate(t) + ")", ProgressAttr);
     day.dateText = t.substr(2, 2) + "/" + t.substr(4, 2) + "/" + t.substr(0, 2);
     day.dayName = WeekdayName(t);
-    LoadTimeCards(day.manHours, t);
+    AddTimeCards(day.manHours, t);
     // The sums are large (a table per group byte) and start at 0 for each day.
     const auto sums = std::make_unique<JournalSums>();
     ReadDayJournal(week, k, t + ".JOU", *sums);
@@ -317,6 +317,8 @@ void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& look
 void GatherWeek(WeekFigures& week, std::int32_t weekEnd, const WeekLookups& lookups) {
     const std::string last = DateNumberText(weekEnd);
     TimeCards().WeekLabourCost = 0;
+    // The employees are read once for the week's time cards.
+    LoadEmployees();
     week.sign.Reset();
     std::int32_t d = RoundedValue(LastWeekdayOnOrBefore(weekEnd, "Mon"));
     int k = 0;

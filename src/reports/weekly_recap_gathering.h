@@ -94,12 +94,13 @@ struct WeekFigures {
     DayFigures Total() const;
 };
 
-// Reads day k of the week, the date number d: dates, time cards, journal, posted counts
-// and bread sold.
+// Reads day k of the week, the date number d: dates, time cards (against the employees
+// as loaded), journal, posted counts and bread sold.
 void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& lookups);
 
 // Gathers the week ending on weekEnd, with the day's long date on line 3 of the top
-// window while a day is read. The week's labour cost starts at 0.
+// window while a day is read. The week's labour cost starts at 0; the employees are
+// loaded once, before the first day.
 void GatherWeek(WeekFigures& week, std::int32_t weekEnd, const WeekLookups& lookups);
 
 // The last Sunday before the week-ending date, the day of the opening inventory count.

@@ -334,8 +334,10 @@ std::string ReadWholeTable(const std::string& name, std::size_t maxBytes) {
         if (SameTableName(record->name_, name)) records.push_back(record);
     std::string bytes;
     std::string content;
-    if (FileExists(name)) {
-        const int fileNo = OpenDataFile(name, "BR");
+    // One open tells whether the table is there; a hidden name is none, as to a search.
+    const std::size_t last = name.find_last_of("\\/");
+    const bool hidden = name.compare(last == std::string::npos ? 0 : last + 1, 1, ".") == 0;
+    if (const int fileNo = hidden ? 0 : OpenDataFileIfPresent(name, "BR"); fileNo != 0) {
         bytes = ReadBytes(fileNo, maxBytes);
         if (!records.empty()) {
             const auto length =

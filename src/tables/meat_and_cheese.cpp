@@ -159,13 +159,14 @@ void LoadMandCInvItems() {
     // The list is read only to choose the items, into a table of its own: the weekly
     // report runs from the menu bar, so the meat and cheese screen may be open below it,
     // and its lines, with their unsaved changes, are what it saves when it closes.
+    // The items the list names are kept from the one read of the inventory table.
     LoadInvItems();
     TableLines list;
     LoadMandC(list);
-    LoadInvItems([&list](const std::string& number) {
+    std::erase_if(InvItems(), [&list](const InvItem& item) {
         for (int n = 1; n <= list.Count; ++n)
-            if (MandCNumberText(list.Line(n)) == number) return true;
-        return false;
+            if (MandCNumberText(list.Line(n)) == item.Number) return false;
+        return true;
     });
 }
 

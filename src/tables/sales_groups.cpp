@@ -76,9 +76,10 @@ void LoadGroupNames() {
     names.fill(std::string());
     names[0] = PadRight(GroupZeroName, GroupNameWidth);
     const std::string path = DataDir + GroupNamesFile;
-    if (!FileExists(path)) return;
     int handle = -1;
     const int error = dos::Open(path, dos::OpenRequest{}, handle);
+    // The open itself tells a missing file (or a folder of that name) from a failure.
+    if (error != dos::Err::None && dos::LastOpenFoundNoFile()) return;
     if (error != dos::Err::None) throw dos::DosIoError(error, path);
     SequentialReader reader = SequentialReader::ForHandle(handle);
     while (!reader.AtEnd()) {

@@ -113,6 +113,25 @@ TEST_F(EmployeesAndTimeCards, TimeCardsAddHoursAndCostOfTheDay) {
     EXPECT_EQ(TimeCards().WeekLabourCost, 1541662 + 112500);
 }
 
+TEST_F(EmployeesAndTimeCards, AddedCardsCostTheRatesLoadedLast) {
+    WriteCrew();
+    fixtures::WriteTimeCards(store.Path(), "240108", {{17, 5, 900, 1000}});
+    LoadEmployees();
+    // Ann's rate for job 5 goes from 7.00 to 9.00 after the load.
+    fixtures::WriteEmployees(store.Path(),
+                             {{17, "Ann", "Lee", {3, 5, 0, 0, 0}, {650, 900, 0, 0, 0}}});
+    std::int64_t hours = 0;
+    TimeCards().WeekLabourCost = 0;
+    AddTimeCards(hours, "240108");
+    EXPECT_EQ(TimeCards().WeekLabourCost, 70000);
+    LoadTimeCards(hours, "240108");
+    EXPECT_EQ(TimeCards().WeekLabourCost, 70000 + 90000);
+    EXPECT_EQ(hours, 200);
+    // A day without cards adds nothing.
+    AddTimeCards(hours, "240109");
+    EXPECT_EQ(hours, 200);
+}
+
 TEST_F(EmployeesAndTimeCards, AShortLastCardIsNoCard) {
     WriteCrew();
     store.Write("REPORTS/240108.TIM",

@@ -418,6 +418,20 @@ TEST(DataFiles, WholeTablesAreReadUpToTheirSizeAndRewrittenWithoutStaleRecords) 
     EXPECT_EQ(OpenFileList(), "");
 }
 
+TEST(DataFiles, AWholeTableThatNoSearchFindsReadsEmpty) {
+    TempStore store;
+    store.MakeDir("DATA/Folder.DAT");
+    store.Write("DATA/.Hidden.DAT", "HHHH");
+    store.Write("DATA/Any.DAT", "AAAA");
+    for (const char* name : {"DATA\\Folder.DAT", "DATA\\.Hidden.DAT", "DATA\\A*.DAT",
+                             "DATA\\Nope.DAT", "NOWHERE\\Any.DAT"}) {
+        EXPECT_EQ(ReadWholeTable(name, 10), "") << name;
+        EXPECT_EQ(Fatal().ErrorDetails, "") << name;
+    }
+    EXPECT_EQ(ReadWholeTable("data\\any.dat", 10), "AAAA");
+    EXPECT_EQ(OpenFileList(), "");
+}
+
 namespace fs = std::filesystem;
 
 // Names in folder, hidden ones (a temporary file left behind) included.
