@@ -373,14 +373,12 @@ std::string TableCaseName(const ::testing::TestParamInfo<TableCase>& info) {
 
 // The store a table screen needs around the damaged file: twenty breads in use, a few
 // products, group names and inventory items.
-class DamagedTableTest : public test::ProgramScreenTest,
+class DamagedTableTest : public test::ProductScreenTest,
                          public ::testing::WithParamInterface<TableCase> {
 protected:
     void SetUp() override {
-        ProgramScreenTest::SetUp();
+        ProductScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        bool present = false;
-        StartExtendedMemory(present);
         std::map<int, std::string> breads;
         for (int b = 1; b <= 20; ++b)
             breads[b] = "Bread " + std::to_string(b);
@@ -548,15 +546,9 @@ std::string ProductEdges(int records) {
     return bytes;
 }
 
-class DamagedPosFileTest : public test::ProgramScreenTest,
+class DamagedPosFileTest : public test::ProductScreenTest,
                            public ::testing::WithParamInterface<Damaged> {
 protected:
-    void SetUp() override {
-        ProgramScreenTest::SetUp();
-        if (HasFatalFailure()) return;
-        bool present = false;
-        StartExtendedMemory(present);
-    }
     void TearDown() override { ReleaseAllBlocks(); }
 };
 
