@@ -4,7 +4,6 @@
 // and counts of a day posted meanwhile never land in the next day's work files.
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,13 +15,10 @@
 #include <unistd.h>
 
 #include "daily/count_posting.h"
-#include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
-#include "platform/process.h"
-#include "shell/startup.h"
 #include "storage/data_files.h"
-#include "support/temp_store.h"
 #include "support/workstation.h"
+#include "support/workstation_store.h"
 #include "toolkit/keys.h"
 
 namespace oak {
@@ -72,30 +68,17 @@ private:
     fs::path folder_;
 };
 
-class CountPostingWorkstationsTest : public ::testing::Test {
+class CountPostingWorkstationsTest : public test::WorkstationStoreTest {
 protected:
     void SetUp() override {
-        setenv("TIPS", "1", 1);
-        fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
-                                                                           std::chrono::month{12},
-                                                                           std::chrono::day{22}});
-        store.Write("BREAD/Breads.DAT", fixtures::BreadTypesBytes({{1, "White"}, {2, "Wheat"}}));
+        WriteStore({{1, "White"}, {2, "Wheat"}});
         WriteDay();
-        resourceCopy = ResourceFileNameFor(OwnProgramPath());
-        fs::copy_file(OAK_BINARY_DIR "/oakleaf.RES", resourceCopy,
-                      fs::copy_options::overwrite_existing);
         // A wait for a lock leaves a mark, and takes a little real time.
         clock->onSleep = [this](int milliseconds) {
             if (milliseconds == OpenRetryWaitMs) marks.Leave("waiting");
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         };
     }
-    void TearDown() override {
-        unsetenv("TIPS");
-        std::error_code ignored;
-        fs::remove(resourceCopy, ignored);
-    }
-
     // Today's counts, not posted yet.
     void WriteDay() const {
         for (const char* work :
@@ -131,23 +114,17 @@ protected:
             EXPECT_FALSE(store.Exists(std::string("BREAD/") + gone)) << gone;
     }
 
-    test::TempStore store;
-    test::ScopedTestClock clock; // 22 December 2026, the demo store's today
     Marks marks;
-    std::string resourceCopy;
 };
 
 // From the Reports menu, where the program starts: Bread, n items down, Enter.
 void OpenBreadItem(test::Workstation& station, int down) {
-    station.Press(Key::Left, Key::Left, Key::Left, Key::Left);
-    for (int i = 0; i < down; ++i)
-        station.Press(Key::Down);
-    station.Press(Key::Enter);
+    test::OpenMenuItem(station, 4, down);
 }
 
 // Bread, Post Bread Counts (the last item): the dialog starts on today.
 void OpenPostCounts(test::Workstation& station) {
-    station.Press(Key::Left, Key::Left, Key::Left, Key::Left, Key::Up, Key::Enter);
+    test::OpenMenuItem(station, 4, -1);
 }
 
 // Post, the notice or warning closed, and the program left (from Bread, the menu

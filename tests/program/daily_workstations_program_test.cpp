@@ -3,7 +3,6 @@
 // changing and posting entries in an order the test sets. No entry is lost and none
 // is posted twice.
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -15,11 +14,9 @@
 
 #include "daily/cash_entries.h"
 #include "daily/cash_posting.h"
-#include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
-#include "support/program_start.h"
-#include "support/temp_store.h"
 #include "support/workstation.h"
+#include "support/workstation_store.h"
 #include "toolkit/keys.h"
 
 namespace oak {
@@ -29,18 +26,9 @@ constexpr const char* DepositFile = "DATA/Deposit.~MP";
 constexpr const char* TodaysJournal = "REPORTS/261222.JOU";
 constexpr const char* Clash = "Changed or posted on another workstation:";
 
-class DailyWorkstationsTest : public ::testing::Test {
+class DailyWorkstationsTest : public test::WorkstationStoreTest {
 protected:
-    void SetUp() override {
-        fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
-                                                                           std::chrono::month{12},
-                                                                           std::chrono::day{22}});
-        store.Write("BREAD/Breads.DAT", fixtures::BreadTypesBytes({{1, "White"}, {2, "Wheat"}}));
-    }
-
-    test::TempStore store;
-    test::ScopedTestClock clock; // 22 December 2026, the demo store's today
-    test::ProgramStartUp program;
+    void SetUp() override { WriteStore({{1, "White"}, {2, "Wheat"}}); }
 };
 
 std::string Deposit(std::int32_t cents) {
@@ -50,7 +38,7 @@ std::string Deposit(std::int32_t cents) {
 
 // From the Reports menu, where the program starts: Cash, Deposits.
 void OpenDeposits(test::Workstation& station) {
-    station.Press(Key::Left, Key::Left, Key::Left, Key::Enter);
+    test::OpenMenuItem(station, 3, 0);
 }
 
 // A deposit dated today (the editor starts on today).
@@ -175,12 +163,10 @@ TEST_F(DailyWorkstationsTest, PostingAndAddingAtTheSameMomentLoseNothingAndPostN
             OpenDeposits(*station);
             station->Pause();
         }
-        a.Press(Key::AltS);
-        a.Keys("p");
-        a.Press(Key::Enter, Key::AltX);
-        b.Press(Key::AltA, Key::AltA);
-        b.Keys("400");
-        b.Press(Key::AltO, Key::AltX);
+        PostFromTheScreen(a);
+        a.Press(Key::AltX);
+        AddDeposit(b, "400");
+        b.Press(Key::AltX);
 
         a.Start();
         b.Start();
@@ -246,7 +232,7 @@ TEST_F(DailyWorkstationsTest, BakedCountsAddedOnTwoWorkstationsAreBothKept) {
     test::Workstation a, b;
     // Bread, Baked Counts (its second item).
     for (test::Workstation* station : {&a, &b}) {
-        station->Press(Key::Left, Key::Left, Key::Left, Key::Left, Key::Down, Key::Enter);
+        test::OpenMenuItem(*station, 4, 1);
         station->Pause();
     }
     // A new entry starts on White; Tab goes on to the count.

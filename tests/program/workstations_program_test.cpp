@@ -3,30 +3,22 @@
 // saving it in an order the test sets. Neither overwrites the other's change
 // without saying so.
 
-#include <chrono>
 #include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
-#include "support/program_start.h"
-#include "support/temp_store.h"
 #include "support/workstation.h"
+#include "support/workstation_store.h"
 #include "toolkit/keys.h"
 
 namespace oak {
 namespace {
 
-class WorkstationsTest : public ::testing::Test {
+class WorkstationsTest : public test::WorkstationStoreTest {
 protected:
-    void SetUp() override {
-        fixtures::WriteDemoStore(store.Path(), std::chrono::year_month_day{std::chrono::year{2026},
-                                                                           std::chrono::month{12},
-                                                                           std::chrono::day{22}});
-        store.Write("BREAD/Breads.DAT", fixtures::BreadTypesBytes(Breads));
-    }
+    void SetUp() override { WriteStore(Breads); }
 
     std::string BreadsWith(const std::map<int, std::string>& renamed) const {
         std::map<int, std::string> names = Breads;
@@ -36,14 +28,11 @@ protected:
     }
 
     const std::map<int, std::string> Breads{{1, "White"}, {2, "Wheat"}, {3, "Rye"}};
-    test::TempStore store;
-    test::ScopedTestClock clock;
-    test::ProgramStartUp program;
 };
 
 // From the Reports menu, where the program starts: Tables, Bread Types.
 void OpenBreadTypes(test::Workstation& station) {
-    station.Press(Key::Left, Key::Left, Key::Enter);
+    test::OpenMenuItem(station, 2, 0);
 }
 
 // The screen opens on bread 1; the selection stays on the renamed bread.
@@ -171,7 +160,7 @@ TEST_F(WorkstationsTest, AGroupAddedAndAnotherDeletedAreBothKept) {
     test::Workstation a, b;
     // Tables, Meat Sales Groups (its third item).
     for (test::Workstation* station : {&a, &b}) {
-        station->Press(Key::Left, Key::Left, Key::Down, Key::Down, Key::Enter);
+        test::OpenMenuItem(*station, 2, 2);
         station->Pause();
     }
     // A adds Salads, group 2 (the third name the drop-down offers).

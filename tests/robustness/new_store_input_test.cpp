@@ -7,12 +7,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +30,7 @@
 #include "pos/employees_and_time_cards.h"
 #include "pos/inventory_counts.h"
 #include "pos/purchases.h"
+#include "robustness/damaged_files.h"
 #include "runtime/errors.h"
 #include "runtime/extended_memory.h"
 #include "shell/command_line.h"
@@ -40,6 +39,7 @@
 #include "storage/data_files.h"
 #include "storage/dated_files.h"
 #include "support/program_screen.h"
+#include "support/temp_store.h"
 #include "tables/bread_recipes.h"
 #include "tables/bread_types.h"
 #include "tables/inventory_items.h"
@@ -59,23 +59,9 @@ namespace fs = std::filesystem;
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
-struct Damaged {
-    std::string name;
-    std::string bytes;
-};
-
-void PrintTo(const Damaged& d, std::ostream* os) {
-    *os << d.name << " (" << d.bytes.size() << " bytes)";
-}
-
-// Bytes from a fixed seed: the raw output of mt19937 is the same on every library.
-std::string RandomBytes(std::uint32_t seed, std::size_t count) {
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(generator() & 0xFF);
-    return bytes;
-}
+using test::Damaged;
+using test::RandomBytes;
+using test::StoreFiles;
 
 std::string Le16(std::int32_t v) {
     return fixtures::Int16Le(v);
@@ -387,14 +373,12 @@ std::string TableCaseName(const ::testing::TestParamInfo<TableCase>& info) {
 
 // The store a table screen needs around the damaged file: twenty breads in use, a few
 // products, group names and inventory items.
-class DamagedTableTest : public test::ProgramScreenTest,
+class DamagedTableTest : public test::ProductScreenTest,
                          public ::testing::WithParamInterface<TableCase> {
 protected:
     void SetUp() override {
-        ProgramScreenTest::SetUp();
+        ProductScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        bool present = false;
-        StartExtendedMemory(present);
         std::map<int, std::string> breads;
         for (int b = 1; b <= 20; ++b)
             breads[b] = "Bread " + std::to_string(b);
@@ -562,15 +546,9 @@ std::string ProductEdges(int records) {
     return bytes;
 }
 
-class DamagedPosFileTest : public test::ProgramScreenTest,
+class DamagedPosFileTest : public test::ProductScreenTest,
                            public ::testing::WithParamInterface<Damaged> {
 protected:
-    void SetUp() override {
-        ProgramScreenTest::SetUp();
-        if (HasFatalFailure()) return;
-        bool present = false;
-        StartExtendedMemory(present);
-    }
     void TearDown() override { ReleaseAllBlocks(); }
 };
 
@@ -875,18 +853,6 @@ INSTANTIATE_TEST_SUITE_P(Damaged, DamagedCashPostingTest,
                          [](const auto& info) { return info.param.name; });
 
 // ---- reports, the listings and the store check over a damaged demo store ------------------
-
-std::map<std::string, std::string> StoreFiles(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        files[fs::relative(entry.path(), root).generic_string()] = bytes.str();
-    }
-    return files;
-}
 
 // The demo store is written once, into a folder removed when the tests end; every case
 // copies it.

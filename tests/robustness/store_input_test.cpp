@@ -16,6 +16,7 @@
 #include "pos/sales_journals.h"
 #include "report_output/report_output.h"
 #include "report_output/report_writer.h"
+#include "robustness/damaged_files.h"
 #include "runtime/errors.h"
 #include "shell/config.h"
 #include "shell/main_menu.h"
@@ -36,26 +37,10 @@
 namespace oak {
 namespace {
 
+using test::Damaged;
 using test::HeadlessScreen;
+using test::RandomBytes;
 using test::TempStore;
-
-struct Damaged {
-    std::string name;
-    std::string bytes;
-};
-
-void PrintTo(const Damaged& d, std::ostream* os) {
-    *os << d.name << " (" << d.bytes.size() << " bytes)";
-}
-
-// Bytes from a fixed seed: the raw output of mt19937 is the same on every library.
-std::string RandomBytes(std::uint32_t seed, std::size_t count) {
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(generator() & 0xFF);
-    return bytes;
-}
 
 // Random bytes biased towards the characters the text readers treat specially.
 std::string RandomTextBytes(std::uint32_t seed, std::size_t count) {

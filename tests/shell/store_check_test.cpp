@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,20 +21,8 @@ namespace oak {
 namespace {
 
 namespace fs = std::filesystem;
+using test::StoreFiles;
 using test::TempStore;
-
-// Every file of the store with its bytes.
-std::map<std::string, std::string> StoreFiles(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        files[fs::relative(entry.path(), root).string()] = bytes.str();
-    }
-    return files;
-}
 
 class StoreCheckTest : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/extended_memory.h"
 #include "shell/main_menu.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
@@ -32,6 +33,18 @@ protected:
     HeadlessScreen screen{KeyWaitScreens::Every};
     TempStore store;
     ScopedTestClock clock;
+};
+
+// The same with extended memory started, where the product names are kept: for the
+// product, PLU and recipe screens.
+class ProductScreenTest : public ProgramScreenTest {
+protected:
+    void SetUp() override {
+        ProgramScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        bool present = false;
+        StartExtendedMemory(present);
+    }
 };
 
 } // namespace oak::test

@@ -193,4 +193,16 @@ void LockHolder::Release() {
     holding_ = false;
 }
 
+std::map<std::string, std::string> StoreFiles(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[std::filesystem::relative(entry.path(), root).generic_string()] = bytes.str();
+    }
+    return files;
+}
+
 } // namespace oak::test

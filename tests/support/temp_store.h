@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,5 +122,9 @@ private:
     int toChild_ = -1;
     bool holding_ = false;
 };
+
+// Every file below root with its bytes, by its path from root ('/' between the
+// components): to see that a store was left exactly as it was.
+std::map<std::string, std::string> StoreFiles(const std::filesystem::path& root);
 
 } // namespace oak::test

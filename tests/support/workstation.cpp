@@ -163,4 +163,14 @@ bool Workstation::Showed(const std::string& text) const {
     return false;
 }
 
+void OpenMenuItem(Workstation& station, int menusLeft, int itemsDown) {
+    for (int i = 0; i < menusLeft; ++i)
+        station.Press(Key::Left);
+    for (int i = 0; i < itemsDown; ++i)
+        station.Press(Key::Down);
+    for (int i = 0; i > itemsDown; --i)
+        station.Press(Key::Up);
+    station.Press(Key::Enter);
+}
+
 } // namespace oak::test

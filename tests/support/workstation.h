@@ -64,4 +64,9 @@ private:
     std::vector<std::string> screens_;
 };
 
+// From the Reports menu, where the program starts: menusLeft menus to the left,
+// itemsDown items down that menu (less than 0: up, wrapping round to its last
+// items), and Enter.
+void OpenMenuItem(Workstation& station, int menusLeft, int itemsDown);
+
 } // namespace oak::test

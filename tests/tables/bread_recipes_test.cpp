@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
-#include "runtime/extended_memory.h"
 #include "shell/main_menu.h"
+#include "support/product_names.h"
 #include "support/program_screen.h"
 #include "tables/bread_types.h"
 #include "toolkit/keys.h"
@@ -20,17 +20,13 @@ using fixtures::PluQuantity;
 
 const std::string Recipe3 = "BREAD/RECIPE/03.RCP";
 
-std::string Name(const std::string& name) {
-    return fixtures::Padded(name, ProductNameWidth);
-}
+using test::PaddedName;
 
-class BreadRecipesTest : public test::ProgramScreenTest {
+class BreadRecipesTest : public test::ProductScreenTest {
 protected:
     void SetUp() override {
-        ProgramScreenTest::SetUp();
+        ProductScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        bool present = false;
-        StartExtendedMemory(present);
         fixtures::WriteBreadTypes(store.Path(), {{3, "Italian Herb"}, {4, "Honey Oat"}});
         fixtures::WriteProducts(store.Path(), {{11, "Turkey 6in"},
                                                {12, "Tuna 12in"},
@@ -73,7 +69,7 @@ TEST_F(BreadRecipesTest, PluTwelveAddedTwiceSavesTwoRecordsAndReopensAsOneLine) 
     screen.Press(Key::Esc);
     RunRecipeOfBread3();
     ASSERT_EQ(PluLines().Count, 1);
-    EXPECT_EQ(PluLines().Line(1), Name("Tuna 12in") + "    12    0.75");
+    EXPECT_EQ(PluLines().Line(1), PaddedName("Tuna 12in") + "    12    0.75");
     const std::string reopened = screen.Presenter().ScreensAtKeyWaits().back();
     EXPECT_NE(reopened.find("Tuna 12in            12    0.75"), std::string::npos);
     EXPECT_EQ(reopened.find("0.50"), std::string::npos);

@@ -8,9 +8,9 @@
 
 #include "fixtures/fixtures.h"
 #include "report_output/report_writer.h"
-#include "runtime/extended_memory.h"
 #include "runtime/settings.h"
 #include "shell/main_menu.h"
+#include "support/product_names.h"
 #include "support/program_screen.h"
 #include "tables/bread_recipes.h"
 #include "tables/listing_report.h"
@@ -26,17 +26,13 @@ using fixtures::PluQuantity;
 const char* const KindFiles[] = {"DATA/CaterPLU.DAT", "DATA/HeftyPLU.DAT", "DATA/UnitPLUs.DAT"};
 const std::string SubPlusPath = "DATA/SubPLUs.DAT";
 
-std::string Name(const std::string& name) {
-    return fixtures::Padded(name, ProductNameWidth);
-}
+using test::PaddedName;
 
-class PluAssignmentsTest : public test::ProgramScreenTest {
+class PluAssignmentsTest : public test::ProductScreenTest {
 protected:
     void SetUp() override {
-        ProgramScreenTest::SetUp();
+        ProductScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        bool present = false;
-        StartExtendedMemory(present);
         fixtures::WriteProducts(store.Path(), {{1, "Turkey 6in"},
                                                {2, "Turkey 12in"},
                                                {60, "Party Sub 3ft"},
@@ -71,7 +67,8 @@ TEST_F(PluAssignmentsTest, EachKindKeepsItsOwnFileTitleAndEditor) {
         const auto& waits = screen.Presenter().ScreensAtKeyWaits();
         ASSERT_GT(waits.size(), before);
         EXPECT_NE(waits[before].find(c.screenTitle), std::string::npos);
-        EXPECT_NE(waits[before].find(Name("Party Sub 3ft") + "    60    3.00"), std::string::npos);
+        EXPECT_NE(waits[before].find(PaddedName("Party Sub 3ft") + "    60    3.00"),
+                  std::string::npos);
         EXPECT_NE(waits[before + 1].find(c.editorTitle), std::string::npos);
         EXPECT_EQ(store.Read(KindFiles[c.kind - 1]),
                   fixtures::PluQuantityBytes({{60, 300}, {61, 600}}));
@@ -134,7 +131,7 @@ TEST_F(PluAssignmentsTest, TheProposedPluFollowsTheLastAcceptedOfItsOwnEditor) {
     EditPlu(line, 0, PluKind::Hefty, result);
     line.clear();
     EditPlu(line, -1, PluKind::Catering, result);
-    EXPECT_EQ(line, Name("Last Product") + "  1999    0.00");
+    EXPECT_EQ(line, PaddedName("Last Product") + "  1999    0.00");
 }
 
 TEST_F(PluAssignmentsTest, WithoutNamedProductsAddAndEditWarnAndDeleteWorks) {
@@ -175,8 +172,8 @@ TEST_F(PluAssignmentsTest, ListingsHoldTheirTitlesHeadingsAndLines) {
     EXPECT_EQ(lines[4], test::CentredText(std::string(34, '-')));
     EXPECT_EQ(lines[9], test::CentredText("Description        #    Qty"));
     EXPECT_EQ(lines[10], test::CentredText(std::string(31, '-')));
-    EXPECT_EQ(lines[11], test::CentredText(Name("Turkey 12in") + "     2    0.50"));
-    EXPECT_EQ(lines[12], test::CentredText(Name("Party Sub 3ft") + "    60    3.00"));
+    EXPECT_EQ(lines[11], test::CentredText(PaddedName("Turkey 12in") + "     2    0.50"));
+    EXPECT_EQ(lines[12], test::CentredText(PaddedName("Party Sub 3ft") + "    60    3.00"));
     EXPECT_EQ(PluListing(PluKind::Unit).OutputTitle, "Unit PLU Assignments");
 
     TableLines subs;
@@ -189,8 +186,8 @@ TEST_F(PluAssignmentsTest, ListingsHoldTheirTitlesHeadingsAndLines) {
     EXPECT_EQ(lines[4], test::CentredText(std::string(25, '-')));
     EXPECT_EQ(lines[9], test::CentredText("Description         #"));
     EXPECT_EQ(lines[10], test::CentredText(std::string(24, '-')));
-    EXPECT_EQ(lines[11], test::CentredText(Name("Party Sub 6ft") + "    61"));
-    EXPECT_EQ(lines[12], test::CentredText(Name("Turkey 6in") + "     1"));
+    EXPECT_EQ(lines[11], test::CentredText(PaddedName("Party Sub 6ft") + "    61"));
+    EXPECT_EQ(lines[12], test::CentredText(PaddedName("Turkey 6in") + "     1"));
     EXPECT_EQ(SubPluListing().OutputTitle, "SUB Sales PLU Report");
 }
 

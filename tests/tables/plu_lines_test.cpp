@@ -9,6 +9,7 @@
 #include "fixtures/demo_store.h"
 #include "fixtures/fixtures.h"
 #include "runtime/extended_memory.h"
+#include "support/product_names.h"
 #include "support/temp_store.h"
 #include "tables/bread_recipes.h"
 #include "tables/plu_assignments.h"
@@ -19,9 +20,7 @@ namespace {
 
 using fixtures::PluQuantity;
 
-std::string Name(const std::string& name) {
-    return fixtures::Padded(name, ProductNameWidth);
-}
+using test::PaddedName;
 
 class PluLinesTest : public ::testing::Test {
 protected:
@@ -116,9 +115,9 @@ TEST_F(PluLinesTest, LinesHoldNamePluAndQuantityInPluOrder) {
     q[9] = 0;
     FormatPluLines(q);
     ASSERT_EQ(PluLines().Count, 3);
-    EXPECT_EQ(PluLines().Line(1), Name("") + "     7   -2.50");
-    EXPECT_EQ(PluLines().Line(2), Name("Tuna 12in") + "    12    0.50");
-    EXPECT_EQ(PluLines().Line(3), Name("Fountain Small") + "    40    1.00");
+    EXPECT_EQ(PluLines().Line(1), PaddedName("") + "     7   -2.50");
+    EXPECT_EQ(PluLines().Line(2), PaddedName("Tuna 12in") + "    12    0.50");
+    EXPECT_EQ(PluLines().Line(3), PaddedName("Fountain Small") + "    40    1.00");
     EXPECT_EQ(PluLines().Line(2).size(), 31u);
     EXPECT_EQ(LinePlu(PluLines().Line(3)), 40);
     EXPECT_EQ(LineQuantity(PluLines().Line(1)), -250);
@@ -139,7 +138,7 @@ TEST_F(PluLinesTest, SavingWritesTheLinesInListOrderAndReopensAsOneLinePerPlu) {
         table.load(q);
         FormatPluLines(q);
         ASSERT_EQ(PluLines().Count, 1);
-        EXPECT_EQ(PluLines().Line(1), Name("Tuna 12in") + "    12    0.75");
+        EXPECT_EQ(PluLines().Line(1), PaddedName("Tuna 12in") + "    12    0.75");
 
         PluLines().Clear(PluLineLimit);
         table.save();

@@ -9,15 +9,14 @@
 #include "runtime/errors.h"
 #include "runtime/extended_memory.h"
 #include "support/headless_screen.h"
+#include "support/product_names.h"
 #include "support/temp_store.h"
 #include "toolkit/keys.h"
 
 namespace oak {
 namespace {
 
-std::string Name(const std::string& name) {
-    return fixtures::Padded(name, ProductNameWidth);
-}
+using test::PaddedName;
 
 class ProductsTest : public ::testing::Test {
 protected:
@@ -37,24 +36,26 @@ protected:
 
 TEST_F(ProductsTest, RecordsLoadAtTheirPluAndOthersAreBlank) {
     Load({{1, "Turkey 6in"}, {1999, "Last Product"}, {40, "Fountain Small"}});
-    EXPECT_EQ(ProductName(1), Name("Turkey 6in"));
-    EXPECT_EQ(ProductName(40), Name("Fountain Small"));
-    EXPECT_EQ(ProductName(1999), Name("Last Product"));
-    EXPECT_EQ(ProductName(2), Name(""));
+    EXPECT_EQ(ProductName(1), PaddedName("Turkey 6in"));
+    EXPECT_EQ(ProductName(40), PaddedName("Fountain Small"));
+    EXPECT_EQ(ProductName(1999), PaddedName("Last Product"));
+    EXPECT_EQ(ProductName(2), PaddedName(""));
     EXPECT_EQ(ProductCount(), 3);
     ASSERT_EQ(ProductNames().size(), 1999u);
-    EXPECT_EQ(ProductNames()[0], Name("Turkey 6in")); // item 1 is PLU 1
-    EXPECT_EQ(ProductNames()[1998], Name("Last Product"));
+    EXPECT_EQ(ProductNames()[0], PaddedName("Turkey 6in")); // item 1 is PLU 1
+    EXPECT_EQ(ProductNames()[1998], PaddedName("Last Product"));
 }
 
 TEST_F(ProductsTest, RecordsForPlusOutsideTheTableAreSkipped) {
     Load({{0, "Zero"}, {5, "Five"}, {2500, "Too High"}, {-3, "Negative"}, {6, "Six"}});
-    EXPECT_EQ(ProductName(5), Name("Five"));
-    EXPECT_EQ(ProductName(6), Name("Six"));
-    EXPECT_EQ(ProductName(3), Name(""));
+    EXPECT_EQ(ProductName(5), PaddedName("Five"));
+    EXPECT_EQ(ProductName(6), PaddedName("Six"));
+    EXPECT_EQ(ProductName(3), PaddedName(""));
     EXPECT_EQ(ProductCount(), 2);
     for (const std::string& name : ProductNames())
-        EXPECT_TRUE(name == Name("") || name == Name("Five") || name == Name("Six")) << name;
+        EXPECT_TRUE(name == PaddedName("") || name == PaddedName("Five") ||
+                    name == PaddedName("Six"))
+            << name;
 }
 
 TEST_F(ProductsTest, TheWholeFileIsReadAcrossChunksAndTheLastRecordOfAPluCounts) {
@@ -68,19 +69,19 @@ TEST_F(ProductsTest, TheWholeFileIsReadAcrossChunksAndTheLastRecordOfAPluCounts)
     LoadProducts(false);
     BuildProductNames();
     EXPECT_EQ(ProductCount(), 300);
-    EXPECT_EQ(ProductName(121), Name("Item 121"));
-    EXPECT_EQ(ProductName(122), Name("Item 122"));
-    EXPECT_EQ(ProductName(300), Name("Item 300"));
-    EXPECT_EQ(ProductName(7), Name("Seven Again"));
-    EXPECT_EQ(ProductName(9), Name("Item 9"));
+    EXPECT_EQ(ProductName(121), PaddedName("Item 121"));
+    EXPECT_EQ(ProductName(122), PaddedName("Item 122"));
+    EXPECT_EQ(ProductName(300), PaddedName("Item 300"));
+    EXPECT_EQ(ProductName(7), PaddedName("Seven Again"));
+    EXPECT_EQ(ProductName(9), PaddedName("Item 9"));
 }
 
 TEST_F(ProductsTest, WithoutAFileEveryNameIsBlank) {
     LoadProducts(true);
     BuildProductNames();
     EXPECT_EQ(ProductCount(), 0);
-    EXPECT_EQ(ProductName(1), Name(""));
-    EXPECT_EQ(ProductName(1999), Name(""));
+    EXPECT_EQ(ProductName(1), PaddedName(""));
+    EXPECT_EQ(ProductName(1999), PaddedName(""));
 }
 
 TEST_F(ProductsTest, LaterLoadsRefillTheOneBlock) {
@@ -90,8 +91,8 @@ TEST_F(ProductsTest, LaterLoadsRefillTheOneBlock) {
     Load({{2, "Ham & Swiss"}});
     EXPECT_EQ(ExtendedMemory().XmsBlocksInUse, 1);
     EXPECT_EQ(Products().Block, block);
-    EXPECT_EQ(ProductName(1), Name(""));
-    EXPECT_EQ(ProductName(2), Name("Ham & Swiss"));
+    EXPECT_EQ(ProductName(1), PaddedName(""));
+    EXPECT_EQ(ProductName(2), PaddedName("Ham & Swiss"));
     EXPECT_EQ(ProductCount(), 1);
     store.Remove("Product.DAT");
     Load({});
