@@ -1,6 +1,5 @@
 #include "report_output/report_reader.h"
 
-
 #include "platform/dos_files.h"
 #include "runtime/safe_divide.h"
 #include "storage/data_files.h"

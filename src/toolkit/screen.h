@@ -89,7 +89,6 @@ void RefreshScreen();
 void SetCursor(int row, int col);
 void SetCursorShape(CursorShape shape);
 
-
 // The box styles 0-5: 8 characters each, top-left, top, top-right, right,
 // bottom-right, bottom, bottom-left, left.
 std::string BoxStyle(int style);

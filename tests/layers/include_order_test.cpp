@@ -84,8 +84,7 @@ TEST(IncludeOrder, EveryFolderIncludesOnlyTheLayersBelowIt) {
         if (folder.empty()) continue; // main.cpp starts the program and may use any layer
         const std::string problem = Problem(folder, inc.text);
         if (!problem.empty())
-            problems.push_back("src/" + inc.file + ":" + std::to_string(inc.line) + ": " +
-                               problem);
+            problems.push_back("src/" + inc.file + ":" + std::to_string(inc.line) + ": " + problem);
     }
     for (const std::string& problem : problems)
         ADD_FAILURE() << problem;

@@ -335,8 +335,8 @@ TEST(DosErrors, HostErrorsMapOntoClassicNumbers) {
         int host;
         int number;
     } cases[] = {
-        {ENOENT, 53}, {ENOTDIR, 76},      {EAGAIN, 70}, {EACCES, 75}, {EISDIR, 75}, {EMFILE, 67},
-        {ENFILE, 67}, {ENAMETOOLONG, 64}, {EIO, 57},    {EBADF, 51},  {ENOSPC, 61}, {ENODEV, 68},
+        {ENOENT, 53}, {ENOTDIR, 76},      {EAGAIN, 70}, {EACCES, 75}, {EISDIR, 75},  {EMFILE, 67},
+        {ENFILE, 67}, {ENAMETOOLONG, 64}, {EIO, 57},    {EBADF, 51},  {ENOSPC, 61},  {ENODEV, 68},
         {EPROTO, 5},  {EROFS, 75},        {EPERM, 75},  {ELOOP, 64},  {ETXTBSY, 75}, {EFBIG, 61},
     };
     for (const Case& c : cases)
