@@ -258,6 +258,8 @@ bool FinishInterruptedCashPosting(int kind) {
 }
 
 void FinishInterruptedCashPostings() {
+    // One search for every kind's marker: a store with none lists its folder once.
+    if (FindFileNames(DataDir + "*" + MarkerExtension).empty()) return;
     for (int kind = CashKind::First; kind <= CashKind::Last; ++kind)
         FinishInterruptedCashPosting(kind);
 }
