@@ -61,13 +61,14 @@ void ReportOpen(std::string& name) {
     w.Finished.reset();
     name = ReportBaseName(name);
     std::string fileName = name + ".RP";
-    // Emptied, not deleted and created again: a new file would not be the one whose
-    // lock another workstation's build holds.
+    // Opened as it is, not deleted and created again: a new file would not be the one
+    // whose lock another workstation's build holds. It is not emptied here either: the
+    // report is written over it and the rest cut off when the report closes, which
+    // spares the file system the write-out that emptying a file starts.
     dos::OpenRequest request;
     request.access = dos::Access::ReadWrite;
     request.sharing = dos::Sharing::DenyAll;
     request.create = true;
-    request.truncate = true;
     int handle = -1;
     bool gaveUp = false;
     const int err = OpenWithLockWait(fileName, request, handle, gaveUp);
@@ -122,9 +123,10 @@ void ReportClose() {
     ReportWriterState& w = ReportWriter();
     const int handle = OpenHandle("ReportClose");
     try {
-        // The file was emptied when the report was opened and held since.
+        // The file has been held since the report was opened.
         dos::Seek(handle, 0);
         if (!w.Canvas.empty()) dos::Write(handle, w.Canvas);
+        dos::Write(handle, "");
     } catch (const dos::DosIoError& error) {
         ReportAbandon();
         const std::string what = error.what();
@@ -138,7 +140,16 @@ void ReportClose() {
 
 void ReportAbandon() {
     ReportWriterState& w = ReportWriter();
-    if (w.FileHandle >= 0) dos::Close(w.FileHandle);
+    if (w.FileHandle >= 0) {
+        // A report given up leaves its file empty, as one that was never written; the
+        // file is closed whether or not that succeeds.
+        try {
+            dos::Seek(w.FileHandle, 0);
+            dos::Write(w.FileHandle, "");
+        } catch (const dos::DosIoError&) {
+        }
+        dos::Close(w.FileHandle);
+    }
     w.FileHandle = -1;
     w.Finished.reset();
     w.Canvas.clear();

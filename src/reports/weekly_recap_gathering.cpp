@@ -161,11 +161,19 @@ namespace {
 // to a few sums by its group and PLU; the day's figures are worked out from those sums
 // after the journal (AddJournalSums), as the item rules would have added them one by one.
 struct JournalSums {
-    // Per group byte: the money of the items with money of at least 0 (element 2g) and
-    // below 0 (element 2g + 1), and whether an item of the group was met.
-    std::array<std::int64_t, 2 * JournalGroups> groupMoney{};
-    std::array<bool, JournalGroups> groupMet{};
-    std::array<std::int64_t, WeekPlus> pluMoney{};
+    // Per group byte: the money of the items with money of at least 0 (money[0]) and
+    // below 0 (money[1]), and whether an item of the group was met.
+    struct Group {
+        std::int64_t money[2] = {};
+        bool met = false;
+    };
+    // Per PLU: the money of its items and its units, each item counting with the sign.
+    struct Plu {
+        std::int64_t money = 0;
+        std::int32_t units = 0;
+    };
+    std::array<Group, JournalGroups> groups{};
+    std::array<Plu, WeekPlus> plus{};
     // Money of at most 0 taken after a reversed ticket: it counts in the subtotal.
     std::int64_t reversedNotPositive = 0;
     std::int64_t tax = 0;
@@ -176,7 +184,8 @@ struct JournalSums {
     std::int64_t customers = 0;
 };
 
-void AddOtherRecord(JournalSums& sums, TicketSign& sign, const JournalRecord& r) {
+// Adds a record other than an item sale; returns the sign after it.
+TicketSign AddOtherRecord(JournalSums& sums, TicketSign sign, const JournalRecord& r) {
     const std::int64_t a = r.Amount;
     switch (KindOf(r)) {
     case JournalKind::TicketStart:
@@ -214,26 +223,31 @@ void AddOtherRecord(JournalSums& sums, TicketSign& sign, const JournalRecord& r)
     case JournalKind::Other:
         break;
     }
+    return sign;
 }
 
-// Reads the journal name into sums and the units of day k.
-void ReadDayJournal(WeekFigures& week, int k, const std::string& name, JournalSums& sums) {
-    TicketSign& sign = week.sign;
+// Reads the journal name into sums. The sign and the reversed sum are locals, apart
+// from the tables the items add to, so that they stay in registers through the loop.
+void ReadDayJournal(TicketSign& weekSign, const std::string& name, JournalSums& sums) {
+    TicketSign sign = weekSign;
+    std::int64_t reversedNotPositive = 0;
     ForEachJournalRecord(name, [&](const JournalRecord& r) {
         if (r.Code < JournalCode::ItemFirst || r.Code > JournalCode::ItemLast) {
-            AddOtherRecord(sums, sign, r);
+            sign = AddOtherRecord(sums, sign, r);
             return;
         }
-        const int p = ItemPlu(r);
-        const auto g = static_cast<std::size_t>(ItemGroup(r));
         const std::int64_t a = r.Amount;
         const int s = sign.Value();
-        sums.groupMoney[2 * g + (a < 0 ? 1 : 0)] += a;
-        sums.groupMet[g] = true;
-        sums.pluMoney[static_cast<std::size_t>(p)] += a;
-        if (s == -1 && a <= 0) sums.reversedNotPositive += a;
-        week.PluDayUnits(p, k) += s;
+        JournalSums::Group& group = sums.groups[static_cast<std::size_t>(ItemGroup(r))];
+        group.money[a < 0 ? 1 : 0] += a;
+        group.met = true;
+        JournalSums::Plu& plu = sums.plus[static_cast<std::size_t>(ItemPlu(r))];
+        plu.money += a;
+        plu.units += s;
+        reversedNotPositive += s == -1 && a <= 0 ? a : 0;
     });
+    sums.reversedNotPositive += reversedNotPositive;
+    weekSign = sign;
 }
 
 void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums, const WeekLookups& lookups) {
@@ -241,9 +255,10 @@ void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums, const Wee
     const auto kk = static_cast<std::size_t>(k);
     std::int64_t net = 0;
     for (std::size_t g = 0; g < JournalGroups; ++g) {
-        if (!sums.groupMet[g]) continue;
-        const std::int64_t positive = sums.groupMoney[2 * g];
-        const std::int64_t negative = sums.groupMoney[2 * g + 1];
+        const JournalSums::Group& group = sums.groups[g];
+        if (!group.met) continue;
+        const std::int64_t positive = group.money[0];
+        const std::int64_t negative = group.money[1];
         const std::int64_t money = positive + negative;
         net += money;
         day.subtotal += positive;
@@ -277,15 +292,19 @@ void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums, const Wee
     day.adjustments += sums.adjustments;
     day.creditCards += sums.creditCards;
     day.customers += sums.customers;
-    // Each unit sold adds its PLU's quantities with its sign.
+    // Each unit sold adds its PLU's quantities and recipes with its sign; PLU 0 is in
+    // no recipe.
     for (std::size_t p = 0; p < WeekPlus; ++p) {
         const WeekLookups::PluFacts& facts = lookups.plus[p];
-        if (facts.subSales) day.subSales += sums.pluMoney[p];
-        const std::int64_t units = week.PluDayUnits(static_cast<int>(p), k);
+        if (facts.subSales) day.subSales += sums.plus[p].money;
+        const std::int64_t units = sums.plus[p].units;
         if (units == 0) continue;
         day.unitsSold += units * facts.unitQuantity;
         day.cateringBread += units * facts.cateringQuantity;
         day.heftyUnits += units * facts.heftyQuantity;
+        if (p == 0) continue;
+        for (std::size_t r = 1; r <= RecipeBreads; ++r)
+            day.breadSold += std::int64_t{lookups.recipes[r][p]} * units;
     }
 }
 
@@ -300,18 +319,9 @@ void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& look
     AddTimeCards(day.manHours, t);
     // The sums are large (a table per group byte) and start at 0 for each day.
     const auto sums = std::make_unique<JournalSums>();
-    ReadDayJournal(week, k, t + ".JOU", *sums);
+    ReadDayJournal(week.sign, t + ".JOU", *sums);
     AddJournalSums(week, k, *sums, lookups);
     AddPostedCounts(day, t + ".BRD");
-    for (int p = 1; p < WeekPlus; ++p) {
-        const std::int32_t units = week.PluDayUnits(p, k);
-        if (units == 0) continue;
-        for (int r = 1; r <= RecipeBreads; ++r)
-            day.breadSold +=
-                std::int64_t{
-                    lookups.recipes[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]} *
-                units;
-    }
 }
 
 void GatherWeek(WeekFigures& week, std::int32_t weekEnd, const WeekLookups& lookups) {

@@ -83,13 +83,8 @@ struct WeekFigures {
     std::array<std::array<std::int64_t, WeekDays + 1>, WeekGroups> otherGroupSales{};
     std::array<bool, WeekGroups> meatGroupUsed{};
     std::array<bool, WeekGroups> otherGroupUsed{};
-    // Units per PLU p and day k (p * 8 + k).
-    std::vector<std::int32_t> pluDayUnits = std::vector<std::int32_t>(WeekPlus * (WeekDays + 1));
     TicketSign sign; // one run for the whole week
 
-    std::int32_t& PluDayUnits(int p, int k) {
-        return pluDayUnits[static_cast<std::size_t>(p * (WeekDays + 1) + k)];
-    }
     // The sums of the days.
     DayFigures Total() const;
 };

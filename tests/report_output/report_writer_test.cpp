@@ -243,6 +243,29 @@ TEST(ReportOpen, FreshReportStartsAgainFromLineOne) {
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), LineWith(80, {{1, "new"}}));
 }
 
+// The report is written over the previous one when it closes: a shorter report leaves
+// nothing of the longer one behind, and a report given up leaves the file empty.
+TEST(ReportClose, WritesOverThePreviousReportAndCutsTheRest) {
+    ReportStore store;
+    std::string name = ReportFileName;
+    ReportOpen(name);
+    for (int row = 1; row <= 3; ++row)
+        ReportPut(row, 1, "long report");
+    ReportClose();
+    ASSERT_EQ(store.Read("REPORTS/Report.RP").size(), 3u * 80u);
+
+    ReportOpen(name);
+    ReportPut(1, 1, "short");
+    ReportClose();
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), LineWith(80, {{1, "short"}}));
+
+    ReportOpen(name);
+    ReportPut(1, 1, "given up");
+    ReportAbandon();
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), "");
+    EXPECT_FALSE(ReportWriter().Finished.has_value());
+}
+
 struct FinishCase {
     int formFeed;
     std::vector<std::string> tail; // the last lines, trailing blanks dropped
