@@ -1,7 +1,9 @@
 #include "pos/sales_journals.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "runtime/background_jobs.h"
 #include "runtime/directory_names.h"
 #include "runtime/program_state.h"
 #include "storage/chunked_file.h"
@@ -25,6 +27,69 @@ JournalRecord DecodeJournalRecord(std::string_view chunk, std::size_t index) {
 std::string EncodeJournalRecord(const JournalRecord& record) {
     return Int16Bytes(record.Code) + Int32Bytes(record.Amount) + Int32Bytes(record.Amount2) +
            Int16Bytes(record.Attr) + Int16Bytes(record.Reserved);
+}
+
+struct JournalsAlongside::Impl {
+    std::vector<int> fileNos; // per name; 0: no such journal
+    std::vector<int> handles;
+    Visit visit;
+    std::optional<BackgroundJobs> jobs;
+
+    void Read(std::size_t index) const {
+        const int handle = handles[index];
+        if (handle < 0) return;
+        // Blocks of whole records, as the chunked reader reads them.
+        const std::size_t blockBytes = JournalChunkBytes * ChunksPerBlock;
+        std::vector<char> block(blockBytes);
+        for (;;) {
+            const std::size_t got = ReadHandleInto(handle, block.data(), blockBytes);
+            const std::size_t whole = got - got % JournalRecordSize;
+            if (whole > 0) visit(index, std::string_view(block.data(), whole));
+            if (got < blockBytes) return;
+        }
+    }
+
+    void CloseAll() {
+        for (int& fileNo : fileNos) {
+            if (fileNo != 0) CloseDataFile(fileNo);
+            fileNo = 0;
+        }
+    }
+};
+
+JournalsAlongside::JournalsAlongside(const std::vector<std::string>& names, Visit visit)
+    : impl_(std::make_unique<Impl>()) {
+    Impl& impl = *impl_;
+    impl.visit = std::move(visit);
+    try {
+        for (const std::string& name : names) {
+            const int fileNo = name.empty() ? 0 : OpenDataFileIfPresent(ReportsDir + name, "BR");
+            impl.fileNos.push_back(fileNo);
+            impl.handles.push_back(fileNo == 0 ? -1 : SystemHandle(fileNo));
+        }
+        impl.jobs.emplace(
+            names.size(), [&impl](std::size_t index) { impl.Read(index); },
+            BackgroundJobs::WorkerThreads);
+    } catch (...) {
+        impl.CloseAll();
+        throw;
+    }
+}
+
+JournalsAlongside::~JournalsAlongside() {
+    if (!impl_) return;
+    impl_->jobs.reset();
+    impl_->CloseAll();
+}
+
+void JournalsAlongside::Finish() {
+    try {
+        impl_->jobs->Finish();
+    } catch (...) {
+        impl_->CloseAll();
+        throw;
+    }
+    impl_->CloseAll();
 }
 
 std::string JournalName(std::int32_t dateNumber) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,11 @@ public:
     }
     int Value() const { return sign_; }
     void Reset() { sign_ = 0; }
+    // True for the records that set the sign (Follow changes it or keeps it at 1).
+    static bool Sets(const JournalRecord& record) {
+        return record.Code == JournalCode::TicketStart ||
+               (record.Code == JournalCode::TicketStatus && TicketReversed(record));
+    }
 
 private:
     int sign_ = 0;
@@ -141,6 +147,30 @@ template <typename Visit> void ForEachJournalRecord(const std::string& name, Vis
     }
     CloseJournal();
 }
+
+// Several journals read and visited on worker threads while the caller goes on. The
+// journals REPORTS\ + name are opened here, on the calling thread, read-only as
+// OpenJournal opens them (a missing one is left out), and held until Finish or the
+// end of the object. visit(index, records) gets the whole records of names[index] in
+// file order, a block at a time, all on one thread; different journals may be visited
+// at the same time on different threads, so visit keeps each journal's results apart
+// and uses nothing else the program has. Finish visits what no worker has started,
+// waits for the rest, closes the journals and rethrows the first exception a visit or
+// a read threw.
+class JournalsAlongside {
+public:
+    using Visit = std::function<void(std::size_t index, std::string_view records)>;
+    JournalsAlongside(const std::vector<std::string>& names, Visit visit);
+    ~JournalsAlongside();
+    JournalsAlongside(const JournalsAlongside&) = delete;
+    JournalsAlongside& operator=(const JournalsAlongside&) = delete;
+
+    void Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Appends whole records (a multiple of 14 bytes) to REPORTS\ + name with one write,
 // holding the journal's exclusive lock ("BW", the protocol every writer of the journals

@@ -1,6 +1,6 @@
 #include "reports/weekly_recap_gathering.h"
 
-#include <memory>
+#include <string_view>
 
 #include "pos/employees_and_time_cards.h"
 #include "pos/inventory_counts.h"
@@ -157,35 +157,8 @@ WeekLookups LoadWeekLookups() {
 
 namespace {
 
-// What a day's journal adds, summed apart from the week's tables so that each item adds
-// to a few sums by its group and PLU; the day's figures are worked out from those sums
-// after the journal (AddJournalSums), as the item rules would have added them one by one.
-struct JournalSums {
-    // Per group byte: the money of the items with money of at least 0 (money[0]) and
-    // below 0 (money[1]), and whether an item of the group was met.
-    struct Group {
-        std::int64_t money[2] = {};
-        bool met = false;
-    };
-    // Per PLU: the money of its items and its units, each item counting with the sign.
-    struct Plu {
-        std::int64_t money = 0;
-        std::int32_t units = 0;
-    };
-    std::array<Group, JournalGroups> groups{};
-    std::array<Plu, WeekPlus> plus{};
-    // Money of at most 0 taken after a reversed ticket: it counts in the subtotal.
-    std::int64_t reversedNotPositive = 0;
-    std::int64_t tax = 0;
-    std::int64_t deposits = 0;
-    std::int64_t payOuts = 0;
-    std::int64_t adjustments = 0;
-    std::int64_t creditCards = 0;
-    std::int64_t customers = 0;
-};
-
 // Adds a record other than an item sale; returns the sign after it.
-TicketSign AddOtherRecord(JournalSums& sums, TicketSign sign, const JournalRecord& r) {
+TicketSign AddOtherRecord(DayJournalSums& sums, TicketSign sign, const JournalRecord& r) {
     const std::int64_t a = r.Amount;
     switch (KindOf(r)) {
     case JournalKind::TicketStart:
@@ -226,36 +199,72 @@ TicketSign AddOtherRecord(JournalSums& sums, TicketSign sign, const JournalRecor
     return sign;
 }
 
-// Reads the journal name into sums. The sign and the reversed sum are locals, apart
-// from the tables the items add to, so that they stay in registers through the loop.
-void ReadDayJournal(TicketSign& weekSign, const std::string& name, JournalSums& sums) {
-    TicketSign sign = weekSign;
+// The money of an item sale, which its sign does not change; returns the item's PLU sums.
+DayJournalSums::Plu& AddItemMoney(DayJournalSums& sums, const JournalRecord& r) {
+    const std::int64_t a = r.Amount;
+    DayJournalSums::Group& group = sums.groups[static_cast<std::size_t>(ItemGroup(r))];
+    group.money[a < 0 ? 1 : 0] += a;
+    group.met = true;
+    DayJournalSums::Plu& plu = sums.plus[static_cast<std::size_t>(ItemPlu(r))];
+    plu.money += a;
+    return plu;
+}
+
+bool IsItemSale(const JournalRecord& r) {
+    return r.Code >= JournalCode::ItemFirst && r.Code <= JournalCode::ItemLast;
+}
+
+// Adds a block of the day's records to sums, on a worker thread. Until a record of the
+// day sets the sign, items are counted apart (leading), for the sign the week carries
+// into the day. After that the sign and the reversed sum are kept in locals, apart from
+// the tables the items add to, so that they stay in registers through the loop.
+void SumJournalRecords(DayJournalSums& sums, std::string_view records) {
+    const char* at = records.data();
+    const char* const end = at + JournalRecordCount(records) * JournalRecordSize;
+    for (; at != end && !sums.signKnown; at += JournalRecordSize) {
+        const JournalRecord r = JournalRecordAt(at);
+        if (IsItemSale(r)) {
+            ++AddItemMoney(sums, r).leading;
+            if (r.Amount <= 0) sums.leadingNotPositive += r.Amount;
+            continue;
+        }
+        sums.signKnown = TicketSign::Sets(r);
+        sums.sign = AddOtherRecord(sums, sums.sign, r);
+    }
+    TicketSign sign = sums.sign;
     std::int64_t reversedNotPositive = 0;
-    ForEachJournalRecord(name, [&](const JournalRecord& r) {
-        if (r.Code < JournalCode::ItemFirst || r.Code > JournalCode::ItemLast) {
+    for (; at != end; at += JournalRecordSize) {
+        const JournalRecord r = JournalRecordAt(at);
+        if (!IsItemSale(r)) {
             sign = AddOtherRecord(sums, sign, r);
-            return;
+            continue;
         }
         const std::int64_t a = r.Amount;
         const int s = sign.Value();
-        JournalSums::Group& group = sums.groups[static_cast<std::size_t>(ItemGroup(r))];
-        group.money[a < 0 ? 1 : 0] += a;
-        group.met = true;
-        JournalSums::Plu& plu = sums.plus[static_cast<std::size_t>(ItemPlu(r))];
-        plu.money += a;
-        plu.units += s;
+        AddItemMoney(sums, r).units += s;
         reversedNotPositive += s == -1 && a <= 0 ? a : 0;
-    });
+    }
     sums.reversedNotPositive += reversedNotPositive;
-    weekSign = sign;
+    sums.sign = sign;
 }
 
-void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums, const WeekLookups& lookups) {
+// The leading items of a day take the sign carried into it; the day then hands on the
+// sign its records set, if any.
+void SettleSign(DayJournalSums& sums, TicketSign& carried) {
+    const int s = carried.Value();
+    for (DayJournalSums::Plu& plu : sums.plus)
+        plu.units += s * plu.leading;
+    if (s == -1) sums.reversedNotPositive += sums.leadingNotPositive;
+    if (sums.signKnown) carried = sums.sign;
+}
+
+void AddJournalSums(WeekFigures& week, int k, const DayJournalSums& sums,
+                    const WeekLookups& lookups) {
     DayFigures& day = week.days[static_cast<std::size_t>(k)];
     const auto kk = static_cast<std::size_t>(k);
     std::int64_t net = 0;
     for (std::size_t g = 0; g < JournalGroups; ++g) {
-        const JournalSums::Group& group = sums.groups[g];
+        const DayJournalSums::Group& group = sums.groups[g];
         if (!group.met) continue;
         const std::int64_t positive = group.money[0];
         const std::int64_t negative = group.money[1];
@@ -310,36 +319,68 @@ void AddJournalSums(WeekFigures& week, int k, const JournalSums& sums, const Wee
 
 } // namespace
 
-void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& lookups) {
+std::vector<std::int32_t> WeekDates(std::int32_t weekEnd) {
+    const std::string last = DateNumberText(weekEnd);
+    std::vector<std::int32_t> dates;
+    std::int32_t d = RoundedValue(LastWeekdayOnOrBefore(weekEnd, "Mon"));
+    while (DateNotAfter(d, last) && dates.size() < WeekDays) {
+        if (IsValidDate(d)) dates.push_back(d);
+        const std::int32_t next = NextDateNumber(d);
+        // After 791231 the two-digit years start again at 1980: the week ends there.
+        if (!DateNotAfter(d, DateNumberText(next))) break;
+        d = next;
+    }
+    return dates;
+}
+
+namespace {
+
+std::vector<std::string> JournalNames(const std::vector<std::int32_t>& dates) {
+    std::vector<std::string> names;
+    for (const std::int32_t d : dates)
+        names.push_back(DateNumberText(d) + ".JOU");
+    return names;
+}
+
+} // namespace
+
+WeekJournals::WeekJournals(std::int32_t weekEnd)
+    : dates_(WeekDates(weekEnd)), sums_(dates_.size()),
+      journals_(JournalNames(dates_), [this](std::size_t i, std::string_view records) {
+          SumJournalRecords(sums_[i], records);
+      }) {}
+
+std::vector<DayJournalSums>& WeekJournals::Sums() {
+    journals_.Finish();
+    return sums_;
+}
+
+void GatherDay(WeekFigures& week, int k, std::int32_t d) {
     const std::string t = DateNumberText(d);
     DayFigures& day = week.days[static_cast<std::size_t>(k)];
     WindowText(ProgressRow, "(" + FormatLongDate(t) + ")", ProgressAttr);
     day.dateText = t.substr(2, 2) + "/" + t.substr(4, 2) + "/" + t.substr(0, 2);
     day.dayName = WeekdayName(t);
     AddTimeCards(day.manHours, t);
-    // The sums are large (a table per group byte) and start at 0 for each day.
-    const auto sums = std::make_unique<JournalSums>();
-    ReadDayJournal(week.sign, t + ".JOU", *sums);
-    AddJournalSums(week, k, *sums, lookups);
     AddPostedCounts(day, t + ".BRD");
 }
 
-void GatherWeek(WeekFigures& week, std::int32_t weekEnd, const WeekLookups& lookups) {
-    const std::string last = DateNumberText(weekEnd);
+void GatherWeek(WeekFigures& week, WeekJournals& journals, const WeekLookups& lookups) {
     TimeCards().WeekLabourCost = 0;
     // The employees are read once for the week's time cards.
     LoadEmployees();
+    const std::vector<std::int32_t>& dates = journals.Dates();
+    const int days = static_cast<int>(dates.size());
+    for (int k = 1; k <= days; ++k)
+        GatherDay(week, k, dates[static_cast<std::size_t>(k - 1)]);
     week.sign.Reset();
-    std::int32_t d = RoundedValue(LastWeekdayOnOrBefore(weekEnd, "Mon"));
-    int k = 0;
-    while (DateNotAfter(d, last) && k < WeekDays) {
-        if (IsValidDate(d)) GatherDay(week, ++k, d, lookups);
-        const std::int32_t next = NextDateNumber(d);
-        // After 791231 the two-digit years start again at 1980: the week ends there.
-        if (!DateNotAfter(d, DateNumberText(next))) break;
-        d = next;
+    std::vector<DayJournalSums>& sums = journals.Sums();
+    for (int k = 1; k <= days; ++k) {
+        DayJournalSums& day = sums[static_cast<std::size_t>(k - 1)];
+        SettleSign(day, week.sign);
+        AddJournalSums(week, k, day, lookups);
     }
-    week.dayCount = k;
+    week.dayCount = days;
 }
 
 std::string InventoryWeekStart(std::int32_t weekEnd) {

@@ -89,14 +89,69 @@ struct WeekFigures {
     DayFigures Total() const;
 };
 
-// Reads day k of the week, the date number d: dates, time cards (against the employees
-// as loaded), journal, posted counts and bread sold.
-void GatherDay(WeekFigures& week, int k, std::int32_t d, const WeekLookups& lookups);
+// What a day's journal adds, summed apart from the week's tables so that each item adds
+// to a few sums by its group and PLU; the day's figures are worked out from those sums
+// after the journal, as the item rules would have added them one by one.
+struct DayJournalSums {
+    // Per group byte: the money of the items with money of at least 0 (money[0]) and
+    // below 0 (money[1]), and whether an item of the group was met.
+    struct Group {
+        std::int64_t money[2] = {};
+        bool met = false;
+    };
+    // Per PLU: the money of its items; its units, each item counting with the sign; and
+    // its leading items, met before a record of the day set the sign.
+    struct Plu {
+        std::int64_t money = 0;
+        std::int32_t units = 0;
+        std::int32_t leading = 0;
+    };
+    std::array<Group, JournalGroups> groups{};
+    std::array<Plu, WeekPlus> plus{};
+    // Money of at most 0 taken after a reversed ticket: it counts in the subtotal. The
+    // leading items' money of at most 0 counts when the day starts reversed.
+    std::int64_t reversedNotPositive = 0;
+    std::int64_t leadingNotPositive = 0;
+    // The sign the day's records set, once one of them did (signKnown).
+    TicketSign sign;
+    bool signKnown = false;
+    std::int64_t tax = 0;
+    std::int64_t deposits = 0;
+    std::int64_t payOuts = 0;
+    std::int64_t adjustments = 0;
+    std::int64_t creditCards = 0;
+    std::int64_t customers = 0;
+};
 
-// Gathers the week ending on weekEnd, with the day's long date on line 3 of the top
-// window while a day is read. The week's labour cost starts at 0; the employees are
-// loaded once, before the first day.
-void GatherWeek(WeekFigures& week, std::int32_t weekEnd, const WeekLookups& lookups);
+// The date numbers of the week ending on weekEnd: from the Monday on or before it up to
+// it, numbers that are no dates left out; after 791231 the week ends.
+std::vector<std::int32_t> WeekDates(std::int32_t weekEnd);
+
+// The journals of the week ending on weekEnd, summed day by day on worker threads from
+// the moment this is made, while the report reads its other files.
+class WeekJournals {
+public:
+    explicit WeekJournals(std::int32_t weekEnd);
+    const std::vector<std::int32_t>& Dates() const { return dates_; }
+    // The sums of the days, in date order, once every journal is read; rethrows what
+    // reading a journal threw.
+    std::vector<DayJournalSums>& Sums();
+
+private:
+    std::vector<std::int32_t> dates_;
+    std::vector<DayJournalSums> sums_;
+    JournalsAlongside journals_;
+};
+
+// Reads day k of the week, the date number d, apart from its journal: dates, time cards
+// (against the employees as loaded) and posted counts.
+void GatherDay(WeekFigures& week, int k, std::int32_t d);
+
+// Gathers the week: the days' other files, with the day's long date on line 3 of the
+// top window while a day is read, then the journals' sums, each day's after the sign
+// the week carries into it, and the bread sold. The week's labour cost starts at 0;
+// the employees are loaded once, before the first day.
+void GatherWeek(WeekFigures& week, WeekJournals& journals, const WeekLookups& lookups);
 
 // The last Sunday before the week-ending date, the day of the opening inventory count.
 std::string InventoryWeekStart(std::int32_t weekEnd);

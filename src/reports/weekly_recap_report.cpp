@@ -17,9 +17,12 @@ void WeeklyRecapReport(std::int32_t weekEnd) {
     writer.ReportTextName = "Oakleaf";
     writer.ReportWidth = WeeklyRecapWidth;
     ShowBusy("Building Report...");
+    // The journals are summed alongside while the tables and the inventory are read.
+    WeekJournals journals(weekEnd);
     const auto lookups = std::make_unique<WeekLookups>(LoadWeekLookups());
+    const std::int64_t usageCost = GatherMeatAndCheese(weekEnd);
     auto week = std::make_unique<WeekFigures>();
-    GatherWeek(*week, weekEnd, *lookups);
+    GatherWeek(*week, journals, *lookups);
 
     std::string name = ReportFileName;
     ReportOpen(name);
@@ -31,7 +34,6 @@ void WeeklyRecapReport(std::int32_t weekEnd) {
     // The day figures are all the rest of the report needs.
     week.reset();
 
-    const std::int64_t usageCost = GatherMeatAndCheese(weekEnd);
     PutMeatAndCheese(usageCost, columns[WeekDays]);
     InventoryItemsData().Reset();
 

@@ -259,6 +259,14 @@ std::string ReadBytes(int fileNo, std::size_t count) {
     return dos::Read(HandleOf(fileNo), count);
 }
 
+int SystemHandle(int fileNo) {
+    return HandleOf(fileNo);
+}
+
+std::size_t ReadHandleInto(int handle, char* data, std::size_t count) {
+    return dos::ReadInto(handle, data, count);
+}
+
 std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count) {
     return dos::ReadInto(HandleOf(fileNo), data, count);
 }

@@ -54,6 +54,13 @@ bool DirExists(const std::string& path);
 std::string PadRight(const std::string& s, int n);
 
 // Byte access to a file opened through this layer.
+// The system handle of an open file, for reads another thread makes with
+// ReadHandleInto while the file stays open: that thread must not use the layer itself,
+// whose registry the calling thread changes as it opens and closes files.
+int SystemHandle(int fileNo);
+// Reads up to count bytes of an open file's system handle into data, returns how many
+// (fewer at end of file).
+std::size_t ReadHandleInto(int handle, char* data, std::size_t count);
 std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
 // Reads up to count bytes into data, returns how many (fewer at end of file).
 std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count);

@@ -387,5 +387,53 @@ TEST_F(JournalAppend, WaitsWhileAnotherWriterHoldsTheJournal) {
     EXPECT_EQ(store.Read("REPORTS/020105.JOU"), pos + Cash(990));
 }
 
+// Journals read alongside: each journal's records reach its index whole and in file
+// order, a missing journal gives nothing, a fragment at the end is left out, and the
+// journals are open (and listed) until Finish.
+TEST_F(SalesJournals, JournalsAlongsideVisitEachJournalWhole) {
+    const std::vector<int> sizes = {0, 1, 4560, 4563, 20000, 3};
+    std::vector<std::string> names, expected;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const std::string date = "2401" + std::to_string(10 + i);
+        fixtures::Journal j = Numbered(sizes[i]);
+        if (i == 5) j.Fragment("\x01\x02");
+        expected.push_back(Write(date, j).substr(0, static_cast<std::size_t>(sizes[i]) * 14));
+        names.push_back(date + ".JOU");
+    }
+    names.push_back("240131.JOU"); // no such journal
+    expected.push_back("");
+    std::vector<std::string> seen(names.size());
+    JournalsAlongside journals(names, [&seen](std::size_t i, std::string_view records) {
+        EXPECT_EQ(records.size() % 14, 0u);
+        seen[i] += records;
+    });
+    EXPECT_NE(OpenFileList().find("REPORTS\\240110.JOU"), std::string::npos);
+    EXPECT_EQ(OpenFileList().find("240131.JOU"), std::string::npos);
+    journals.Finish();
+    EXPECT_EQ(OpenFileList(), "");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(seen[i], expected[i]) << names[i];
+}
+
+TEST_F(SalesJournals, JournalsAlongsideRethrowAVisitsFailureAndCloseTheJournals) {
+    for (int day = 10; day < 16; ++day)
+        Write("2401" + std::to_string(day), Numbered(1000));
+    std::vector<std::string> names;
+    for (int day = 10; day < 16; ++day)
+        names.push_back("2401" + std::to_string(day) + ".JOU");
+    {
+        JournalsAlongside journals(names, [](std::size_t i, std::string_view) {
+            if (i == 2) throw std::runtime_error("bad block");
+        });
+        EXPECT_THROW(journals.Finish(), std::runtime_error);
+        EXPECT_EQ(OpenFileList(), "");
+    }
+    // Given up without Finish, the journals are closed all the same.
+    {
+        JournalsAlongside journals(names, [](std::size_t, std::string_view) {});
+    }
+    EXPECT_EQ(OpenFileList(), "");
+}
+
 } // namespace
 } // namespace oak

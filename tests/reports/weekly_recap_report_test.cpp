@@ -17,6 +17,7 @@
 #include "runtime/settings.h"
 #include "support/headless_screen.h"
 #include "support/temp_store.h"
+#include "tables/plu_assignments.h"
 #include "toolkit/keys.h"
 
 namespace oak {
@@ -401,7 +402,8 @@ TEST(WeeklyRecapWeek, RunsFromMondayOverMonthAndYearEndsAndPassesNumbersThatAreN
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weekEnd);
         auto week = std::make_unique<WeekFigures>();
-        GatherWeek(*week, c.weekEnd, *lookups);
+        WeekJournals journals(c.weekEnd);
+        GatherWeek(*week, journals, *lookups);
         int days = 0;
         for (int k = 1; k <= WeekDays; ++k) {
             const DayFigures& day = week->days[static_cast<std::size_t>(k)];
@@ -420,6 +422,48 @@ TEST(WeeklyRecapWeek, RunsFromMondayOverMonthAndYearEndsAndPassesNumbersThatAreN
         }
         EXPECT_EQ(week->dayCount, days);
         EXPECT_EQ(week->days[1].dayName, "Mon");
+    }
+}
+
+// The days' journals are summed apart, some at the same time; the sign a day's records
+// set still reaches the items of the next days that come before their first ticket,
+// across a day without a journal and a day without a ticket, and the week starts at 0.
+TEST(WeeklyRecapWeek, TheTicketSignCarriesFromDayToDay) {
+    test::TempStore store;
+    test::HeadlessScreen screen;
+    const auto& p = store.Path();
+    fx::WritePluQuantities(p, PluKind::Unit, {{1, 100}});
+    struct Day {
+        const char* date;
+        fx::Journal journal;
+        bool written;
+        std::int64_t unitsSold; // hundredths: 100 per unit of PLU 1
+        std::int64_t subtotal;
+    };
+    std::vector<Day> days;
+    // Monday: an item before any ticket counts no unit, then a ticket is reversed.
+    days.push_back(
+        {"240108",
+         fx::Journal().Item(1, 700, 1).Ticket(1).Item(1, 500, 1).Reversed().Item(1, -500, 1), true,
+         0, 700});
+    // Tuesday: no ticket at all, so every item is taken back.
+    days.push_back({"240109", fx::Journal().Item(1, -300, 1).Item(1, 0, 1), true, -200, -300});
+    days.push_back({"240110", fx::Journal(), false, 0, 0});
+    // Thursday: still reversed until its first ticket.
+    days.push_back(
+        {"240111", fx::Journal().Item(1, 200, 1).Ticket(1).Item(1, 100, 1), true, 0, 300});
+    days.push_back(
+        {"240112", fx::Journal().Item(1, 50, 1).Ticket(1).Item(1, 50, 1), true, 200, 100});
+    for (const Day& day : days)
+        if (day.written) fx::WriteJournal(p, day.date, day.journal);
+    const auto lookups = std::make_unique<WeekLookups>(LoadWeekLookups());
+    auto week = std::make_unique<WeekFigures>();
+    WeekJournals journals(240112);
+    GatherWeek(*week, journals, *lookups);
+    ASSERT_EQ(week->dayCount, 5);
+    for (std::size_t k = 1; k <= days.size(); ++k) {
+        EXPECT_EQ(week->days[k].unitsSold, days[k - 1].unitsSold) << days[k - 1].date;
+        EXPECT_EQ(week->days[k].subtotal, days[k - 1].subtotal) << days[k - 1].date;
     }
 }
 
