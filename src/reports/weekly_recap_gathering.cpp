@@ -1,5 +1,6 @@
 #include "reports/weekly_recap_gathering.h"
 
+#include <memory>
 #include <string_view>
 
 #include "pos/employees_and_time_cards.h"
@@ -148,9 +149,8 @@ WeekLookups LoadWeekLookups() {
         if (!hasRecipe(r)) continue;
         PluQuantities recipe{};
         LoadRecipe(r, recipe);
-        for (int p = 0; p < WeekPlus; ++p)
-            lookups.recipes[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)] =
-                recipe[static_cast<std::size_t>(p)];
+        for (std::size_t p = 1; p < WeekPlus; ++p)
+            lookups.plus[p].breadQuantity += recipe[p];
     }
     return lookups;
 }
@@ -225,6 +225,7 @@ void SumJournalRecords(DayJournalSums& sums, std::string_view records) {
         const JournalRecord r = JournalRecordAt(at);
         if (IsItemSale(r)) {
             ++AddItemMoney(sums, r).leading;
+            sums.anyLeading = true;
             if (r.Amount <= 0) sums.leadingNotPositive += r.Amount;
             continue;
         }
@@ -252,8 +253,10 @@ void SumJournalRecords(DayJournalSums& sums, std::string_view records) {
 // sign its records set, if any.
 void SettleSign(DayJournalSums& sums, TicketSign& carried) {
     const int s = carried.Value();
-    for (DayJournalSums::Plu& plu : sums.plus)
-        plu.units += s * plu.leading;
+    if (sums.anyLeading && s != 0) {
+        for (DayJournalSums::Plu& plu : sums.plus)
+            plu.units += s * plu.leading;
+    }
     if (s == -1) sums.reversedNotPositive += sums.leadingNotPositive;
     if (sums.signKnown) carried = sums.sign;
 }
@@ -301,8 +304,7 @@ void AddJournalSums(WeekFigures& week, int k, const DayJournalSums& sums,
     day.adjustments += sums.adjustments;
     day.creditCards += sums.creditCards;
     day.customers += sums.customers;
-    // Each unit sold adds its PLU's quantities and recipes with its sign; PLU 0 is in
-    // no recipe.
+    // Each unit sold adds its PLU's quantities with its sign.
     for (std::size_t p = 0; p < WeekPlus; ++p) {
         const WeekLookups::PluFacts& facts = lookups.plus[p];
         if (facts.subSales) day.subSales += sums.plus[p].money;
@@ -311,9 +313,7 @@ void AddJournalSums(WeekFigures& week, int k, const DayJournalSums& sums,
         day.unitsSold += units * facts.unitQuantity;
         day.cateringBread += units * facts.cateringQuantity;
         day.heftyUnits += units * facts.heftyQuantity;
-        if (p == 0) continue;
-        for (std::size_t r = 1; r <= RecipeBreads; ++r)
-            day.breadSold += std::int64_t{lookups.recipes[r][p]} * units;
+        day.breadSold += units * facts.breadQuantity;
     }
 }
 
@@ -347,11 +347,16 @@ std::vector<std::string> JournalNames(const std::vector<std::int32_t>& dates) {
 WeekJournals::WeekJournals(std::int32_t weekEnd)
     : dates_(WeekDates(weekEnd)), sums_(dates_.size()),
       journals_(JournalNames(dates_), [this](std::size_t i, std::string_view records) {
-          SumJournalRecords(sums_[i], records);
+          // A day's sums are made where its journal is read.
+          std::unique_ptr<DayJournalSums>& sums = sums_[i];
+          if (!sums) sums = std::make_unique<DayJournalSums>();
+          SumJournalRecords(*sums, records);
       }) {}
 
-std::vector<DayJournalSums>& WeekJournals::Sums() {
+std::vector<std::unique_ptr<DayJournalSums>>& WeekJournals::Sums() {
     journals_.Finish();
+    for (std::unique_ptr<DayJournalSums>& sums : sums_)
+        if (!sums) sums = std::make_unique<DayJournalSums>();
     return sums_;
 }
 
@@ -374,9 +379,9 @@ void GatherWeek(WeekFigures& week, WeekJournals& journals, const WeekLookups& lo
     for (int k = 1; k <= days; ++k)
         GatherDay(week, k, dates[static_cast<std::size_t>(k - 1)]);
     week.sign.Reset();
-    std::vector<DayJournalSums>& sums = journals.Sums();
+    const std::vector<std::unique_ptr<DayJournalSums>>& sums = journals.Sums();
     for (int k = 1; k <= days; ++k) {
-        DayJournalSums& day = sums[static_cast<std::size_t>(k - 1)];
+        DayJournalSums& day = *sums[static_cast<std::size_t>(k - 1)];
         SettleSign(day, week.sign);
         AddJournalSums(week, k, day, lookups);
     }

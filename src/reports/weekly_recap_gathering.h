@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,6 @@ struct DayFigures {
     DayFigures& operator+=(const DayFigures& other);
 };
 
-using PluTable = std::array<std::int32_t, WeekPlus>;
-
 // The tables the week is read against, loaded once per report.
 struct WeekLookups {
     std::array<std::string, WeekGroups> groupNames{}; // "" for a group without a name
@@ -66,9 +65,11 @@ struct WeekLookups {
         std::int32_t heftyQuantity = 0;
         std::int32_t unitQuantity = 0;
         bool subSales = false;
+        // The quantities of the PLU in the recipes of breads 1 to 20, summed: what a
+        // unit of it takes of bread (PLU 0 is in no recipe).
+        std::int64_t breadQuantity = 0;
     };
     std::array<PluFacts, WeekPlus> plus{};
-    std::array<PluTable, RecipeBreads + 1> recipes{}; // bread 1 to 20
 };
 
 // Loads the group names, the meat and catering group lists, the catering, Hefty and unit
@@ -112,6 +113,7 @@ struct DayJournalSums {
     // leading items' money of at most 0 counts when the day starts reversed.
     std::int64_t reversedNotPositive = 0;
     std::int64_t leadingNotPositive = 0;
+    bool anyLeading = false;
     // The sign the day's records set, once one of them did (signKnown).
     TicketSign sign;
     bool signKnown = false;
@@ -135,11 +137,11 @@ public:
     const std::vector<std::int32_t>& Dates() const { return dates_; }
     // The sums of the days, in date order, once every journal is read; rethrows what
     // reading a journal threw.
-    std::vector<DayJournalSums>& Sums();
+    std::vector<std::unique_ptr<DayJournalSums>>& Sums();
 
 private:
     std::vector<std::int32_t> dates_;
-    std::vector<DayJournalSums> sums_;
+    std::vector<std::unique_ptr<DayJournalSums>> sums_;
     JournalsAlongside journals_;
 };
 
