@@ -1,9 +1,13 @@
 // The weekly recap report against one plain read of its input files: a week of seven
 // 20,000-record journals with their time cards, posted counts and inventory counts, and
 // the tables the report reads. Prints both times and their ratio (the report should take
-// at most 1.5 times the read).
+// at most 1.5 times the read), with the files in the system's cache and read from the
+// disk.
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "bench_support.h"
 #include "fixtures/fixtures.h"
@@ -73,18 +77,33 @@ std::vector<std::filesystem::path> WeekInputs(const std::filesystem::path& root)
     return inputs;
 }
 
+// Drops the files from the system's cache (they were written out first), so that the
+// next read of them comes from the disk.
+void DropFromCache(const std::vector<std::filesystem::path>& files) {
+    for (const auto& path : files) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
 // Each round reads the input files once and then builds the report, so that a busy
-// machine slows both alike; the figures are the medians of the rounds.
-void BM_WeeklyRecapAgainstOneRead(benchmark::State& state) {
+// machine slows both alike; the figures are the medians of the rounds. With fromDisk,
+// the files are dropped from the cache before the read and again before the report.
+void WeeklyRecapAgainstOneRead(benchmark::State& state, bool fromDisk) {
     oak::test::TempStore store;
     oak::test::HeadlessScreen screen;
     WriteWeek(store);
     const auto inputs = WeekInputs(store.Path());
     std::vector<double> reads, reports;
     for (auto _ : state) {
+        if (fromDisk) DropFromCache(inputs);
         const auto start = oak::bench::WallClock::now();
         benchmark::DoNotOptimize(oak::bench::ReadFilesOnce(inputs));
         reads.push_back(oak::bench::SecondsSince(start));
+        if (fromDisk) DropFromCache(inputs);
         const auto middle = oak::bench::WallClock::now();
         oak::WeeklyRecapReport(240114);
         reports.push_back(oak::bench::SecondsSince(middle));
@@ -94,6 +113,18 @@ void BM_WeeklyRecapAgainstOneRead(benchmark::State& state) {
     state.counters["report_ms"] = report * 1000.0;
     state.counters["ratio"] = report / read;
 }
+
+// The files in the cache, as right after the till wrote them: the report's own work
+// counts most.
+void BM_WeeklyRecapAgainstOneRead(benchmark::State& state) {
+    WeeklyRecapAgainstOneRead(state, false);
+}
 BENCHMARK(BM_WeeklyRecapAgainstOneRead)->Unit(benchmark::kMillisecond);
+
+// The files read from the disk, as on a workstation that did not write them lately.
+void BM_WeeklyRecapAgainstOneReadFromDisk(benchmark::State& state) {
+    WeeklyRecapAgainstOneRead(state, true);
+}
+BENCHMARK(BM_WeeklyRecapAgainstOneReadFromDisk)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
