@@ -33,6 +33,7 @@ struct JournalsAlongside::Impl {
     std::vector<int> fileNos; // per name; 0: no such journal
     std::vector<int> handles;
     Visit visit;
+    Ended ended;
     std::optional<BackgroundJobs> jobs;
 
     void Read(std::size_t index) const {
@@ -40,13 +41,14 @@ struct JournalsAlongside::Impl {
         if (handle < 0) return;
         // Blocks of whole records, as the chunked reader reads them.
         const std::size_t blockBytes = JournalChunkBytes * ChunksPerBlock;
-        std::vector<char> block(blockBytes);
+        const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);
         for (;;) {
-            const std::size_t got = ReadHandleInto(handle, block.data(), blockBytes);
+            const std::size_t got = ReadHandleInto(handle, block.get(), blockBytes);
             const std::size_t whole = got - got % JournalRecordSize;
-            if (whole > 0) visit(index, std::string_view(block.data(), whole));
-            if (got < blockBytes) return;
+            if (whole > 0) visit(index, std::string_view(block.get(), whole));
+            if (got < blockBytes) break;
         }
+        if (ended) ended(index);
     }
 
     void CloseAll() {
@@ -57,10 +59,12 @@ struct JournalsAlongside::Impl {
     }
 };
 
-JournalsAlongside::JournalsAlongside(const std::vector<std::string>& names, Visit visit)
+JournalsAlongside::JournalsAlongside(const std::vector<std::string>& names, Visit visit,
+                                     Ended ended)
     : impl_(std::make_unique<Impl>()) {
     Impl& impl = *impl_;
     impl.visit = std::move(visit);
+    impl.ended = std::move(ended);
     try {
         for (const std::string& name : names) {
             const int fileNo = name.empty() ? 0 : OpenDataFileIfPresent(ReportsDir + name, "BR");

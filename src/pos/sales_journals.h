@@ -152,15 +152,16 @@ template <typename Visit> void ForEachJournalRecord(const std::string& name, Vis
 // journals REPORTS\ + name are opened here, on the calling thread, read-only as
 // OpenJournal opens them (a missing one is left out), and held until Finish or the
 // end of the object. visit(index, records) gets the whole records of names[index] in
-// file order, a block at a time, all on one thread; different journals may be visited
-// at the same time on different threads, so visit keeps each journal's results apart
-// and uses nothing else the program has. Finish visits what no worker has started,
-// waits for the rest, closes the journals and rethrows the first exception a visit or
-// a read threw.
+// file order, a block at a time, and then ended(index), when given, is called, all on
+// one thread; different journals may be visited at the same time on different threads,
+// so visit and ended keep each journal's results apart and use nothing else the
+// program has. Finish visits what no worker has started, waits for the rest, closes
+// the journals and rethrows the first exception a visit or a read threw.
 class JournalsAlongside {
 public:
     using Visit = std::function<void(std::size_t index, std::string_view records)>;
-    JournalsAlongside(const std::vector<std::string>& names, Visit visit);
+    using Ended = std::function<void(std::size_t index)>;
+    JournalsAlongside(const std::vector<std::string>& names, Visit visit, Ended ended = {});
     ~JournalsAlongside();
     JournalsAlongside(const JournalsAlongside&) = delete;
     JournalsAlongside& operator=(const JournalsAlongside&) = delete;

@@ -158,7 +158,7 @@ WeekLookups LoadWeekLookups() {
 namespace {
 
 // Adds a record other than an item sale; returns the sign after it.
-TicketSign AddOtherRecord(DayJournalSums& sums, TicketSign sign, const JournalRecord& r) {
+TicketSign AddOtherRecord(DayJournal& sums, TicketSign sign, const JournalRecord& r) {
     const std::int64_t a = r.Amount;
     switch (KindOf(r)) {
     case JournalKind::TicketStart:
@@ -199,14 +199,35 @@ TicketSign AddOtherRecord(DayJournalSums& sums, TicketSign sign, const JournalRe
     return sign;
 }
 
+} // namespace
+
+// The tables of a day's items, by group byte and PLU.
+struct JournalTables {
+    struct Group {
+        std::int64_t money[2] = {}; // items with money of at least 0, below 0
+        bool met = false;
+    };
+    struct Plu {
+        std::int64_t money = 0;
+        std::int32_t units = 0;
+        std::int32_t leading = 0;
+        bool met = false;
+    };
+    std::array<Group, JournalGroups> groups{};
+    std::array<Plu, WeekPlus> plus{};
+};
+
+namespace {
+
 // The money of an item sale, which its sign does not change; returns the item's PLU sums.
-DayJournalSums::Plu& AddItemMoney(DayJournalSums& sums, const JournalRecord& r) {
+JournalTables::Plu& AddItemMoney(JournalTables& tables, const JournalRecord& r) {
     const std::int64_t a = r.Amount;
-    DayJournalSums::Group& group = sums.groups[static_cast<std::size_t>(ItemGroup(r))];
+    JournalTables::Group& group = tables.groups[static_cast<std::size_t>(ItemGroup(r))];
     group.money[a < 0 ? 1 : 0] += a;
     group.met = true;
-    DayJournalSums::Plu& plu = sums.plus[static_cast<std::size_t>(ItemPlu(r))];
+    JournalTables::Plu& plu = tables.plus[static_cast<std::size_t>(ItemPlu(r))];
     plu.money += a;
+    plu.met = true;
     return plu;
 }
 
@@ -214,63 +235,76 @@ bool IsItemSale(const JournalRecord& r) {
     return r.Code >= JournalCode::ItemFirst && r.Code <= JournalCode::ItemLast;
 }
 
-// Adds a block of the day's records to sums, on a worker thread. Until a record of the
-// day sets the sign, items are counted apart (leading), for the sign the week carries
-// into the day. After that the sign and the reversed sum are kept in locals, apart from
-// the tables the items add to, so that they stay in registers through the loop.
-void SumJournalRecords(DayJournalSums& sums, std::string_view records) {
+// Adds a block of the day's records, on a worker thread. Until a record of the day sets
+// the sign, items are counted apart (leading), for the sign the week carries into the
+// day. After that the sign and the reversed sum are kept in locals, apart from the
+// tables the items add to, so that they stay in registers through the loop.
+void SumJournalRecords(DayJournal& day, JournalTables& tables, std::string_view records) {
     const char* at = records.data();
     const char* const end = at + JournalRecordCount(records) * JournalRecordSize;
-    for (; at != end && !sums.signKnown; at += JournalRecordSize) {
+    for (; at != end && !day.signKnown; at += JournalRecordSize) {
         const JournalRecord r = JournalRecordAt(at);
         if (IsItemSale(r)) {
-            ++AddItemMoney(sums, r).leading;
-            sums.anyLeading = true;
-            if (r.Amount <= 0) sums.leadingNotPositive += r.Amount;
+            ++AddItemMoney(tables, r).leading;
+            day.anyLeading = true;
+            if (r.Amount <= 0) day.leadingNotPositive += r.Amount;
             continue;
         }
-        sums.signKnown = TicketSign::Sets(r);
-        sums.sign = AddOtherRecord(sums, sums.sign, r);
+        day.signKnown = TicketSign::Sets(r);
+        day.sign = AddOtherRecord(day, day.sign, r);
     }
-    TicketSign sign = sums.sign;
+    TicketSign sign = day.sign;
     std::int64_t reversedNotPositive = 0;
     for (; at != end; at += JournalRecordSize) {
         const JournalRecord r = JournalRecordAt(at);
         if (!IsItemSale(r)) {
-            sign = AddOtherRecord(sums, sign, r);
+            sign = AddOtherRecord(day, sign, r);
             continue;
         }
         const std::int64_t a = r.Amount;
         const int s = sign.Value();
-        AddItemMoney(sums, r).units += s;
+        AddItemMoney(tables, r).units += s;
         reversedNotPositive += s == -1 && a <= 0 ? a : 0;
     }
-    sums.reversedNotPositive += reversedNotPositive;
-    sums.sign = sign;
+    day.reversedNotPositive += reversedNotPositive;
+    day.sign = sign;
+}
+
+// Once the journal is read, on the same thread: the groups and PLUs its items named,
+// so that the week reads those and not the whole tables.
+void ListNamed(DayJournal& day, const JournalTables& tables) {
+    for (std::size_t g = 0; g < JournalGroups; ++g) {
+        const JournalTables::Group& group = tables.groups[g];
+        if (group.met)
+            day.groups.push_back({static_cast<std::uint8_t>(g), group.money[0], group.money[1]});
+    }
+    for (std::size_t p = 0; p < WeekPlus; ++p) {
+        const JournalTables::Plu& plu = tables.plus[p];
+        if (plu.met)
+            day.plus.push_back({static_cast<std::uint16_t>(p), plu.units, plu.leading, plu.money});
+    }
 }
 
 // The leading items of a day take the sign carried into it; the day then hands on the
 // sign its records set, if any.
-void SettleSign(DayJournalSums& sums, TicketSign& carried) {
+void SettleSign(DayJournal& day, TicketSign& carried) {
     const int s = carried.Value();
-    if (sums.anyLeading && s != 0) {
-        for (DayJournalSums::Plu& plu : sums.plus)
+    if (day.anyLeading && s != 0) {
+        for (DayJournal::Plu& plu : day.plus)
             plu.units += s * plu.leading;
     }
-    if (s == -1) sums.reversedNotPositive += sums.leadingNotPositive;
-    if (sums.signKnown) carried = sums.sign;
+    if (s == -1) day.reversedNotPositive += day.leadingNotPositive;
+    if (day.signKnown) carried = day.sign;
 }
 
-void AddJournalSums(WeekFigures& week, int k, const DayJournalSums& sums,
-                    const WeekLookups& lookups) {
+void AddJournalSums(WeekFigures& week, int k, const DayJournal& sums, const WeekLookups& lookups) {
     DayFigures& day = week.days[static_cast<std::size_t>(k)];
     const auto kk = static_cast<std::size_t>(k);
     std::int64_t net = 0;
-    for (std::size_t g = 0; g < JournalGroups; ++g) {
-        const DayJournalSums::Group& group = sums.groups[g];
-        if (!group.met) continue;
-        const std::int64_t positive = group.money[0];
-        const std::int64_t negative = group.money[1];
+    for (const DayJournal::Group& group : sums.groups) {
+        const std::size_t g = group.group;
+        const std::int64_t positive = group.positive;
+        const std::int64_t negative = group.negative;
         const std::int64_t money = positive + negative;
         net += money;
         day.subtotal += positive;
@@ -305,10 +339,10 @@ void AddJournalSums(WeekFigures& week, int k, const DayJournalSums& sums,
     day.creditCards += sums.creditCards;
     day.customers += sums.customers;
     // Each unit sold adds its PLU's quantities with its sign.
-    for (std::size_t p = 0; p < WeekPlus; ++p) {
-        const WeekLookups::PluFacts& facts = lookups.plus[p];
-        if (facts.subSales) day.subSales += sums.plus[p].money;
-        const std::int64_t units = sums.plus[p].units;
+    for (const DayJournal::Plu& plu : sums.plus) {
+        const WeekLookups::PluFacts& facts = lookups.plus[plu.plu];
+        if (facts.subSales) day.subSales += plu.money;
+        const std::int64_t units = plu.units;
         if (units == 0) continue;
         day.unitsSold += units * facts.unitQuantity;
         day.cateringBread += units * facts.cateringQuantity;
@@ -345,19 +379,26 @@ std::vector<std::string> JournalNames(const std::vector<std::int32_t>& dates) {
 } // namespace
 
 WeekJournals::WeekJournals(std::int32_t weekEnd)
-    : dates_(WeekDates(weekEnd)), sums_(dates_.size()),
-      journals_(JournalNames(dates_), [this](std::size_t i, std::string_view records) {
-          // A day's sums are made where its journal is read.
-          std::unique_ptr<DayJournalSums>& sums = sums_[i];
-          if (!sums) sums = std::make_unique<DayJournalSums>();
-          SumJournalRecords(*sums, records);
-      }) {}
+    : dates_(WeekDates(weekEnd)), days_(dates_.size()), tables_(dates_.size()),
+      journals_(
+          JournalNames(dates_),
+          [this](std::size_t i, std::string_view records) {
+              // A day's tables are made where its journal is read.
+              std::unique_ptr<JournalTables>& tables = tables_[i];
+              if (!tables) tables = std::make_unique<JournalTables>();
+              SumJournalRecords(days_[i], *tables, records);
+          },
+          [this](std::size_t i) {
+              if (!tables_[i]) return;
+              ListNamed(days_[i], *tables_[i]);
+              tables_[i].reset();
+          }) {}
 
-std::vector<std::unique_ptr<DayJournalSums>>& WeekJournals::Sums() {
+WeekJournals::~WeekJournals() = default;
+
+std::vector<DayJournal>& WeekJournals::Days() {
     journals_.Finish();
-    for (std::unique_ptr<DayJournalSums>& sums : sums_)
-        if (!sums) sums = std::make_unique<DayJournalSums>();
-    return sums_;
+    return days_;
 }
 
 void GatherDay(WeekFigures& week, int k, std::int32_t d) {
@@ -379,9 +420,9 @@ void GatherWeek(WeekFigures& week, WeekJournals& journals, const WeekLookups& lo
     for (int k = 1; k <= days; ++k)
         GatherDay(week, k, dates[static_cast<std::size_t>(k - 1)]);
     week.sign.Reset();
-    const std::vector<std::unique_ptr<DayJournalSums>>& sums = journals.Sums();
+    std::vector<DayJournal>& journal = journals.Days();
     for (int k = 1; k <= days; ++k) {
-        DayJournalSums& day = *sums[static_cast<std::size_t>(k - 1)];
+        DayJournal& day = journal[static_cast<std::size_t>(k - 1)];
         SettleSign(day, week.sign);
         AddJournalSums(week, k, day, lookups);
     }

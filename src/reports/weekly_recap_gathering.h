@@ -90,25 +90,27 @@ struct WeekFigures {
     DayFigures Total() const;
 };
 
-// What a day's journal adds, summed apart from the week's tables so that each item adds
-// to a few sums by its group and PLU; the day's figures are worked out from those sums
+// What a day's journal adds, summed by group and PLU apart from the week's tables so
+// that each item adds to a few sums; the day's figures are worked out from those sums
 // after the journal, as the item rules would have added them one by one.
-struct DayJournalSums {
-    // Per group byte: the money of the items with money of at least 0 (money[0]) and
-    // below 0 (money[1]), and whether an item of the group was met.
+struct DayJournal {
+    // A group named by an item: the money of its items with money of at least 0 and
+    // below 0.
     struct Group {
-        std::int64_t money[2] = {};
-        bool met = false;
+        std::uint8_t group = 0;
+        std::int64_t positive = 0;
+        std::int64_t negative = 0;
     };
-    // Per PLU: the money of its items; its units, each item counting with the sign; and
-    // its leading items, met before a record of the day set the sign.
+    // A PLU named by an item: the money of its items; its units, each item counting with
+    // the sign; and its leading items, met before a record of the day set the sign.
     struct Plu {
-        std::int64_t money = 0;
+        std::uint16_t plu = 0;
         std::int32_t units = 0;
         std::int32_t leading = 0;
+        std::int64_t money = 0;
     };
-    std::array<Group, JournalGroups> groups{};
-    std::array<Plu, WeekPlus> plus{};
+    std::vector<Group> groups; // by group number
+    std::vector<Plu> plus;     // by PLU
     // Money of at most 0 taken after a reversed ticket: it counts in the subtotal. The
     // leading items' money of at most 0 counts when the day starts reversed.
     std::int64_t reversedNotPositive = 0;
@@ -129,19 +131,27 @@ struct DayJournalSums {
 // it, numbers that are no dates left out; after 791231 the week ends.
 std::vector<std::int32_t> WeekDates(std::int32_t weekEnd);
 
+struct JournalTables;
+
 // The journals of the week ending on weekEnd, summed day by day on worker threads from
 // the moment this is made, while the report reads its other files.
 class WeekJournals {
 public:
     explicit WeekJournals(std::int32_t weekEnd);
+    ~WeekJournals();
+    WeekJournals(const WeekJournals&) = delete;
+    WeekJournals& operator=(const WeekJournals&) = delete;
+
     const std::vector<std::int32_t>& Dates() const { return dates_; }
-    // The sums of the days, in date order, once every journal is read; rethrows what
+    // The days' journals, in date order, once every journal is read; rethrows what
     // reading a journal threw.
-    std::vector<std::unique_ptr<DayJournalSums>>& Sums();
+    std::vector<DayJournal>& Days();
 
 private:
     std::vector<std::int32_t> dates_;
-    std::vector<std::unique_ptr<DayJournalSums>> sums_;
+    std::vector<DayJournal> days_;
+    // The tables a day's items add to while its journal is read, on that thread.
+    std::vector<std::unique_ptr<JournalTables>> tables_;
     JournalsAlongside journals_;
 };
 

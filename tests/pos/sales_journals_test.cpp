@@ -1,5 +1,7 @@
 #include "pos/sales_journals.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "fixtures/fixtures.h"
@@ -388,8 +390,8 @@ TEST_F(JournalAppend, WaitsWhileAnotherWriterHoldsTheJournal) {
 }
 
 // Journals read alongside: each journal's records reach its index whole and in file
-// order, a missing journal gives nothing, a fragment at the end is left out, and the
-// journals are open (and listed) until Finish.
+// order and then end, on the thread that read them; a missing journal gives nothing, a
+// fragment at the end is left out, and the journals are open (and listed) until Finish.
 TEST_F(SalesJournals, JournalsAlongsideVisitEachJournalWhole) {
     const std::vector<int> sizes = {0, 1, 4560, 4563, 20000, 3};
     std::vector<std::string> names, expected;
@@ -403,16 +405,31 @@ TEST_F(SalesJournals, JournalsAlongsideVisitEachJournalWhole) {
     names.push_back("240131.JOU"); // no such journal
     expected.push_back("");
     std::vector<std::string> seen(names.size());
-    JournalsAlongside journals(names, [&seen](std::size_t i, std::string_view records) {
-        EXPECT_EQ(records.size() % 14, 0u);
-        seen[i] += records;
-    });
+    std::vector<int> ended(names.size(), 0);
+    std::vector<std::thread::id> visitedBy(names.size());
+    JournalsAlongside journals(
+        names,
+        [&](std::size_t i, std::string_view records) {
+            EXPECT_EQ(records.size() % 14, 0u);
+            EXPECT_EQ(ended[i], 0) << "a block after the end";
+            visitedBy[i] = std::this_thread::get_id();
+            seen[i] += records;
+        },
+        [&](std::size_t i) {
+            ++ended[i];
+            if (!seen[i].empty()) {
+                EXPECT_EQ(visitedBy[i], std::this_thread::get_id());
+            }
+        });
     EXPECT_NE(OpenFileList().find("REPORTS\\240110.JOU"), std::string::npos);
     EXPECT_EQ(OpenFileList().find("240131.JOU"), std::string::npos);
     journals.Finish();
     EXPECT_EQ(OpenFileList(), "");
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(seen[i], expected[i]) << names[i];
+        // Every journal there ends once, the missing one never.
+        EXPECT_EQ(ended[i], i + 1 < names.size() ? 1 : 0) << names[i];
+    }
 }
 
 TEST_F(SalesJournals, JournalsAlongsideRethrowAVisitsFailureAndCloseTheJournals) {
