@@ -105,6 +105,26 @@ bool HasWildcards(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
 }
 
+// The host form of the whole path as given: what JoinAsGiven makes of all its components,
+// without splitting it first.
+std::string HostAsGiven(const std::string& dosPath) {
+    std::string host;
+    host.reserve(dosPath.size());
+    bool separator = false; // a separator is pending before the next component
+    for (std::size_t i = 0; i < dosPath.size(); ++i) {
+        const char c = dosPath[i];
+        if (c == '\\' || c == '/') {
+            if (i == 0) host += '/';
+            separator = !host.empty() && host != "/";
+            continue;
+        }
+        if (separator) host += '/';
+        separator = false;
+        host += c;
+    }
+    return host;
+}
+
 // The first count components joined as given, below the root when the path is absolute.
 std::string JoinAsGiven(const SplitPath& split, std::size_t count) {
     std::string host = split.absolute ? "/" : "";
@@ -332,7 +352,13 @@ bool LastOpenFoundNoFile() {
 }
 
 int Open(const std::string& name, const OpenRequest& request, int& handle) {
+    std::int64_t size = 0;
+    return Open(name, request, handle, size);
+}
+
+int Open(const std::string& name, const OpenRequest& request, int& handle, std::int64_t& size) {
     handle = -1;
+    size = 0;
     lastOpenErrno = 0;
     if (name.empty() || HasWildcards(name) || name.find('\0') != std::string::npos) {
         lastOpenErrno = EINVAL;
@@ -352,8 +378,7 @@ int Open(const std::string& name, const OpenRequest& request, int& handle) {
     }
     // The name as spelled is tried first; only a miss looks for another spelling, and
     // only then may the open create the file.
-    const SplitPath split = Split(name);
-    std::string host = JoinAsGiven(split, split.components.size());
+    std::string host = HostAsGiven(name);
     int fd = ::open(host.c_str(), flags);
     if (fd < 0 && errno == ENOENT) {
         host = HostPath(name);
@@ -393,6 +418,7 @@ int Open(const std::string& name, const OpenRequest& request, int& handle) {
         ::close(fd);
         return OpenFailed(error);
     }
+    size = request.truncate ? 0 : st.st_size;
     if (request.append && ::lseek(fd, 0, SEEK_END) < 0) {
         const int error = errno;
         ::close(fd);
@@ -422,6 +448,10 @@ namespace {
 } // namespace
 
 std::size_t ReadInto(int handle, char* data, std::size_t count) {
+    return ReadInto(handle, data, count, SIZE_MAX);
+}
+
+std::size_t ReadInto(int handle, char* data, std::size_t count, std::size_t expected) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::read(handle, data + done, count - done);
@@ -431,6 +461,8 @@ std::size_t ReadInto(int handle, char* data, std::size_t count) {
         }
         if (n == 0) break;
         done += std::size_t(n);
+        // Short of what was asked, with all that the file was thought to hold: the end.
+        if (done < count && done >= expected) break;
     }
     return done;
 }
