@@ -43,13 +43,15 @@ struct HostEntry {
     bool operator<(const HostEntry& other) const { return name < other.name; }
 };
 
-// The entries of a host directory, without "." and "..", sorted by name.
 // The entries of a host directory that wanted accepts, without "." and "..", sorted by
-// name. Only those are kept and sorted, however large the directory.
+// name. Only those are kept and sorted, however large the directory. listed is false
+// when the directory could not be listed.
 template <typename Wanted>
-std::vector<HostEntry> DirectoryEntries(const std::string& hostDir, const Wanted& wanted) {
+std::vector<HostEntry> DirectoryEntries(const std::string& hostDir, const Wanted& wanted,
+                                        bool& listed) {
     std::vector<HostEntry> entries;
     DIR* dir = ::opendir(hostDir.empty() ? "." : hostDir.c_str());
+    listed = dir != nullptr;
     if (dir == nullptr) return entries;
     while (dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
@@ -74,8 +76,9 @@ std::string ResolveComponent(const std::string& hostDir, const std::string& comp
         return component;
     }
     ++LookupCounters().directoryScans;
+    bool listed = false;
     const std::vector<HostEntry> matches = DirectoryEntries(
-        hostDir, [&](const char* name) { return EqualIgnoringCase(name, component); });
+        hostDir, [&](const char* name) { return EqualIgnoringCase(name, component); }, listed);
     return matches.empty() ? component : matches.front().name;
 }
 
@@ -105,6 +108,26 @@ bool HasWildcards(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
 }
 
+// The host form of the whole path as given: what JoinAsGiven makes of all its components,
+// without splitting it first.
+std::string HostAsGiven(const std::string& dosPath) {
+    std::string host;
+    host.reserve(dosPath.size());
+    bool separator = false; // a separator is pending before the next component
+    for (std::size_t i = 0; i < dosPath.size(); ++i) {
+        const char c = dosPath[i];
+        if (c == '\\' || c == '/') {
+            if (i == 0) host += '/';
+            separator = !host.empty() && host != "/";
+            continue;
+        }
+        if (separator) host += '/';
+        separator = false;
+        host += c;
+    }
+    return host;
+}
+
 // The first count components joined as given, below the root when the path is absolute.
 std::string JoinAsGiven(const SplitPath& split, std::size_t count) {
     std::string host = split.absolute ? "/" : "";
@@ -115,10 +138,12 @@ std::string JoinAsGiven(const SplitPath& split, std::size_t count) {
 
 // The host path of the first count components. When the path exists as spelled, every
 // component is its own exact match and one stat settles it; otherwise each component is
-// looked up in turn.
-std::string ResolveComponents(const SplitPath& split, std::size_t count) {
+// looked up in turn. knownMissing: the caller has just found that the path as spelled is
+// not there, so the stat would tell nothing.
+std::string ResolveComponents(const SplitPath& split, std::size_t count,
+                              bool knownMissing = false) {
     const std::string exact = JoinAsGiven(split, count);
-    if (count == 0 || Exists(exact)) return exact;
+    if (count == 0 || (!knownMissing && Exists(exact))) return exact;
     std::string host = split.absolute ? "/" : "";
     for (std::size_t i = 0; i < count; ++i)
         host = Join(host, ResolveComponent(host, split.components[i]));
@@ -140,16 +165,24 @@ bool Wanted(const DirEntry& entry, bool includeDirectories, bool includeHidden) 
     return (includeHidden || !entry.hidden) && (includeDirectories || !entry.directory);
 }
 
-// Every entry of hostDir that the pattern matches and the search wants, sorted by name.
+// Every entry of hostDir that the pattern matches and the search wants, sorted by name;
+// false when hostDir could not be listed.
+bool ListMatching(const std::string& hostDir, const std::string& pattern, bool includeDirectories,
+                  bool includeHidden, std::vector<DirEntry>& found) {
+    const auto matching = [&](const char* name) { return WildcardMatch(pattern, name); };
+    bool listed = false;
+    for (const HostEntry& host : DirectoryEntries(hostDir, matching, listed)) {
+        DirEntry entry = EntryOf(hostDir, host.name, host.type);
+        if (Wanted(entry, includeDirectories, includeHidden)) found.push_back(entry);
+    }
+    return listed;
+}
+
 std::vector<DirEntry> ScanEntries(const std::string& hostDir, const std::string& pattern,
                                   bool includeDirectories, bool includeHidden) {
     std::vector<DirEntry> found;
     ++LookupCounters().directoryScans;
-    const auto matching = [&](const char* name) { return WildcardMatch(pattern, name); };
-    for (const HostEntry& host : DirectoryEntries(hostDir, matching)) {
-        DirEntry entry = EntryOf(hostDir, host.name, host.type);
-        if (Wanted(entry, includeDirectories, includeHidden)) found.push_back(entry);
-    }
+    ListMatching(hostDir, pattern, includeDirectories, includeHidden, found);
     return found;
 }
 
@@ -207,17 +240,24 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 
 namespace {
 
-// The host folder a search pattern looks in, and its last component; false when a
+// The folder a search pattern looks in, as given, and its last component; false when a
 // folder component holds a wildcard (the search then finds nothing).
-bool SearchFolder(const std::string& pattern, std::string& hostDir, std::string& last) {
-    SplitPath split = Split(pattern);
-    if (split.components.empty()) return false;
-    last = split.components.back();
-    split.components.pop_back();
-    for (const std::string& component : split.components) {
+bool SearchFolderAsGiven(const std::string& pattern, SplitPath& folder, std::string& last) {
+    folder = Split(pattern);
+    if (folder.components.empty()) return false;
+    last = folder.components.back();
+    folder.components.pop_back();
+    for (const std::string& component : folder.components) {
         if (HasWildcards(component)) return false;
     }
-    hostDir = ResolveComponents(split, split.components.size());
+    return true;
+}
+
+// The host folder a search pattern looks in, and its last component.
+bool SearchFolder(const std::string& pattern, std::string& hostDir, std::string& last) {
+    SplitPath folder;
+    if (!SearchFolderAsGiven(pattern, folder, last)) return false;
+    hostDir = ResolveComponents(folder, folder.components.size());
     return true;
 }
 
@@ -248,9 +288,22 @@ std::vector<DirEntry> FindEntries(const std::string& pattern, bool includeDirect
             return {exact};
         }
     }
-    std::string hostDir, last;
-    if (!SearchFolder(pattern, hostDir, last)) return {};
-    if (HasWildcards(last)) return ScanEntries(hostDir, last, includeDirectories, includeHidden);
+    SplitPath folder;
+    std::string last;
+    if (!SearchFolderAsGiven(pattern, folder, last)) return {};
+    if (HasWildcards(last)) {
+        // The folder as spelled is listed at once, without a stat to see that it is there;
+        // only one not found so is looked for under its other spellings.
+        std::vector<DirEntry> found;
+        if (ListMatching(JoinAsGiven(folder, folder.components.size()), last, includeDirectories,
+                         includeHidden, found)) {
+            ++LookupCounters().directoryScans;
+            return found;
+        }
+        return ScanEntries(ResolveComponents(folder, folder.components.size()), last,
+                           includeDirectories, includeHidden);
+    }
+    const std::string hostDir = ResolveComponents(folder, folder.components.size());
     DirEntry exact;
     if (ExactEntry(hostDir, last, exact) && Wanted(exact, includeDirectories, includeHidden)) {
         return {exact};
@@ -332,7 +385,13 @@ bool LastOpenFoundNoFile() {
 }
 
 int Open(const std::string& name, const OpenRequest& request, int& handle) {
+    std::int64_t size = 0;
+    return Open(name, request, handle, size);
+}
+
+int Open(const std::string& name, const OpenRequest& request, int& handle, std::int64_t& size) {
     handle = -1;
+    size = 0;
     lastOpenErrno = 0;
     if (name.empty() || HasWildcards(name) || name.find('\0') != std::string::npos) {
         lastOpenErrno = EINVAL;
@@ -352,11 +411,11 @@ int Open(const std::string& name, const OpenRequest& request, int& handle) {
     }
     // The name as spelled is tried first; only a miss looks for another spelling, and
     // only then may the open create the file.
-    const SplitPath split = Split(name);
-    std::string host = JoinAsGiven(split, split.components.size());
+    std::string host = HostAsGiven(name);
     int fd = ::open(host.c_str(), flags);
     if (fd < 0 && errno == ENOENT) {
-        host = HostPath(name);
+        const SplitPath split = Split(name);
+        host = ResolveComponents(split, split.components.size(), true);
         fd = ::open(host.c_str(), request.create ? flags | O_CREAT : flags, 0666);
     }
     if (fd < 0) {
@@ -393,6 +452,7 @@ int Open(const std::string& name, const OpenRequest& request, int& handle) {
         ::close(fd);
         return OpenFailed(error);
     }
+    size = request.truncate ? 0 : st.st_size;
     if (request.append && ::lseek(fd, 0, SEEK_END) < 0) {
         const int error = errno;
         ::close(fd);
@@ -422,6 +482,10 @@ namespace {
 } // namespace
 
 std::size_t ReadInto(int handle, char* data, std::size_t count) {
+    return ReadInto(handle, data, count, SIZE_MAX);
+}
+
+std::size_t ReadInto(int handle, char* data, std::size_t count, std::size_t expected) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::read(handle, data + done, count - done);
@@ -431,6 +495,8 @@ std::size_t ReadInto(int handle, char* data, std::size_t count) {
         }
         if (n == 0) break;
         done += std::size_t(n);
+        // Short of what was asked, with all that the file was thought to hold: the end.
+        if (done < count && done >= expected) break;
     }
     return done;
 }

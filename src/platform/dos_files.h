@@ -78,6 +78,9 @@ struct OpenRequest {
 // Opens name; returns 0 with handle set, or an error number (a refused lock is 70 and
 // nothing else is).
 int Open(const std::string& name, const OpenRequest& request, int& handle);
+// Open that also tells the file's size as the open found it (0 when it emptied the
+// file); the size may change before the first read, so it is a hint only.
+int Open(const std::string& name, const OpenRequest& request, int& handle, std::int64_t& size);
 // The host's errno behind the last failed Open (EAGAIN for a refused lock), 0 after a
 // success.
 int LastOpenErrno();
@@ -93,6 +96,10 @@ bool HandleIsNamed(int handle, const std::string& dosPath);
 std::string Read(int handle, std::size_t count);
 // Reads up to count bytes into data; returns how many (fewer only at the end of the file).
 std::size_t ReadInto(int handle, char* data, std::size_t count);
+// ReadInto of a file thought to hold expected more bytes: a read that comes back short
+// once that many are in ends the read there, without the read that would find nothing.
+// A file that turned out shorter is read on to its end as ReadInto does.
+std::size_t ReadInto(int handle, char* data, std::size_t count, std::size_t expected);
 // Writes bytes at the current position; zero bytes cut the file off there.
 void Write(int handle, const std::string& bytes);
 // Waits until what was written to the file is on the disk.

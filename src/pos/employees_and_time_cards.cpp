@@ -114,7 +114,7 @@ void LoadTimeCards(std::int64_t& manHours, const std::string& date) {
 void AddTimeCards(std::int64_t& manHours, const std::string& date) {
     const int fileNo = OpenDataFileIfPresent(ReportsDir + date.substr(0, 6) + ".TIM", "BR");
     if (fileNo == 0) return;
-    const std::string cards = ReadBytes(fileNo, static_cast<std::size_t>(FileLength(fileNo)));
+    const std::string cards = ReadToEnd(fileNo);
     CloseDataFile(fileNo);
     TimeCardsState& state = TimeCards();
     for (std::size_t at = 0; at + TimeCardRecordSize <= cards.size(); at += TimeCardRecordSize) {

@@ -41,21 +41,46 @@ bool ModeRequest(const std::string& mode, dos::OpenRequest& request) {
     return true;
 }
 
-int HandleOf(int fileNo) {
-    const auto& handles = DataFiles().handles;
-    const auto found = handles.find(fileNo);
-    if (found == handles.end()) {
+// The entry of an open file; nullptr when fileNo is not open. Few files are open at once.
+OpenDataFileEntry* FindOpenFile(int fileNo) {
+    for (OpenDataFileEntry& file : DataFiles().files)
+        if (file.fileNo == fileNo) return &file;
+    return nullptr;
+}
+
+OpenDataFileEntry& OpenFile(int fileNo) {
+    OpenDataFileEntry* file = FindOpenFile(fileNo);
+    if (file == nullptr) {
         throw RunTimeError(52, "file number " + std::to_string(fileNo) + " is not open");
     }
-    return found->second;
+    return *file;
+}
+
+int HandleOf(int fileNo) {
+    return OpenFile(fileNo).handle;
 }
 
 int LowestFreeFileNumber() {
-    const auto& handles = DataFiles().handles;
     int fileNo = 1;
-    while (handles.count(fileNo) != 0)
+    while (FindOpenFile(fileNo) != nullptr)
         ++fileNo;
     return fileNo;
+}
+
+// The text of OpenFileList. It is made only once somebody asks for it (the fatal screen
+// shows it), not at every open and close of a program that never shows it.
+void ListOpenFiles(DataFileState& state) {
+    state.listText.clear();
+    for (const OpenDataFileEntry& file : state.files)
+        state.listText += "|" + NumberIn2Columns(file.fileNo) + " - " + PadRight(file.mode, 2) +
+                          " : " + file.name;
+}
+
+// The bytes the file is thought to hold from its position on; SIZE_MAX when that is not
+// known.
+std::size_t ExpectedBytes(const OpenDataFileEntry& file) {
+    if (file.knownEnd < 0 || file.position < 0 || file.position > file.knownEnd) return SIZE_MAX;
+    return static_cast<std::size_t>(file.knownEnd - file.position);
 }
 
 // Waits one retry step; from the seventh try on the lock-retry notice shows meanwhile,
@@ -101,10 +126,11 @@ DataFileState& DataFiles() {
 }
 
 void DataFileState::Reset() {
-    for (const auto& [fileNo, handle] : handles)
-        dos::Close(handle);
-    handles.clear();
-    openFileList.clear();
+    for (const OpenDataFileEntry& file : files)
+        dos::Close(file.handle);
+    files.clear();
+    listText.clear();
+    listed = false;
 }
 
 bool IsRetryableOpenError(int number) {
@@ -114,27 +140,56 @@ bool IsRetryableOpenError(int number) {
 
 namespace {
 
+// Tries the open again after each wait while error is a lock held elsewhere: the error of
+// the last try, with gaveUp set when the user left the wait.
+int WaitOutLock(const std::string& name, const dos::OpenRequest& request, int& handle,
+                std::int64_t& size, bool& gaveUp, int error) {
+    for (std::int64_t tries = 0; error != dos::Err::None && IsRetryableOpenError(error);) {
+        ++tries;
+        if (!WaitForRetry(tries, name)) {
+            gaveUp = true;
+            return error;
+        }
+        error = dos::Open(name, request, handle, size);
+    }
+    return error;
+}
+
 // The open of OpenDataFile up to its failure: 0 with the file registered, or the error
 // number with gaveUp telling whether the user left the wait for a lock. Without
 // mayCreate a missing file is not created by the modes that would create it.
 int OpenRegistered(const std::string& name, const std::string& mode, bool waitForLock, int& fileNo,
                    bool& gaveUp, bool mayCreate = true) {
-    Fatal().ErrorDetails = "Mode: " + mode + " File: " + name;
+    // The details name the open wherever they can be seen: a bad mode, a failed open, an
+    // error thrown by it, the wait for a lock. An open that succeeds at once leaves them
+    // empty without making them.
+    const auto describe = [&] { Fatal().ErrorDetails = "Mode: " + mode + " File: " + name; };
     dos::OpenRequest request;
     if (!ModeRequest(mode, request)) {
+        describe();
         throw RunTimeError(5, "OpenDataFile with mode \"" + mode + "\"");
     }
     request.create = request.create && mayCreate;
     fileNo = LowestFreeFileNumber();
     int handle = -1;
+    std::int64_t size = 0;
     gaveUp = false;
-    const int error = waitForLock ? OpenWithLockWait(name, request, handle, gaveUp)
-                                  : dos::Open(name, request, handle);
-    if (error != dos::Err::None) return error;
+    int error = dos::Err::None;
+    try {
+        error = dos::Open(name, request, handle, size);
+    } catch (...) {
+        describe();
+        throw;
+    }
+    if (error != dos::Err::None) {
+        describe();
+        if (waitForLock) error = WaitOutLock(name, request, handle, size, gaveUp, error);
+        if (error != dos::Err::None) return error;
+    }
     Fatal().ErrorDetails.clear();
-    DataFiles().handles[fileNo] = handle;
-    DataFiles().openFileList +=
-        "|" + NumberIn2Columns(fileNo) + " - " + PadRight(mode, 2) + " : " + name;
+    DataFileState& state = DataFiles();
+    state.files.push_back({fileNo, handle, mode, name, size, request.append ? -1 : 0});
+    if (state.listed) ListOpenFiles(state);
     return dos::Err::None;
 }
 
@@ -179,33 +234,26 @@ bool StillNamed(int fileNo, const std::string& name) {
 int OpenWithLockWait(const std::string& name, const dos::OpenRequest& request, int& handle,
                      bool& gaveUp) {
     gaveUp = false;
-    for (std::int64_t tries = 0;;) {
-        const int error = dos::Open(name, request, handle);
-        if (error == dos::Err::None || !IsRetryableOpenError(error)) return error;
-        ++tries;
-        if (!WaitForRetry(tries, name)) {
-            gaveUp = true;
-            return error;
-        }
-    }
+    std::int64_t size = 0;
+    return WaitOutLock(name, request, handle, size, gaveUp, dos::Open(name, request, handle, size));
 }
 
 void CloseDataFile(int fileNo) {
-    auto& state = DataFiles();
-    const auto found = state.handles.find(fileNo);
-    if (found != state.handles.end()) {
-        dos::Close(found->second);
-        state.handles.erase(found);
-    }
-    std::string& list = state.openFileList;
-    const std::size_t start = list.find("|" + NumberIn2Columns(fileNo) + " - ");
-    if (start == std::string::npos) return;
-    const std::size_t next = list.find('|', start + 1);
-    list.erase(start, next == std::string::npos ? std::string::npos : next - start);
+    auto& files = DataFiles().files;
+    const auto found =
+        std::find_if(files.begin(), files.end(),
+                     [fileNo](const OpenDataFileEntry& f) { return f.fileNo == fileNo; });
+    if (found == files.end()) return;
+    dos::Close(found->handle);
+    files.erase(found);
+    if (DataFiles().listed) ListOpenFiles(DataFiles());
 }
 
 const std::string& OpenFileList() {
-    return DataFiles().openFileList;
+    DataFileState& state = DataFiles();
+    if (!state.listed) ListOpenFiles(state);
+    state.listed = true;
+    return state.listText;
 }
 
 bool FileExists(const std::string& name) {
@@ -255,8 +303,14 @@ void DeleteFiles(const std::string& pattern) {
     dos::DeleteFiles(pattern);
 }
 
-std::string ReadBytes(int fileNo, std::size_t count) {
-    return dos::Read(HandleOf(fileNo), count);
+std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count) {
+    OpenDataFileEntry& file = OpenFile(fileNo);
+    const std::size_t expected = ExpectedBytes(file);
+    const std::int64_t from = file.position;
+    file.position = -1; // a read that fails leaves the position unknown
+    const std::size_t got = dos::ReadInto(file.handle, data, count, expected);
+    file.position = from < 0 ? -1 : from + static_cast<std::int64_t>(got);
+    return got;
 }
 
 int SystemHandle(int fileNo) {
@@ -267,12 +321,43 @@ std::size_t ReadHandleInto(int handle, char* data, std::size_t count) {
     return dos::ReadInto(handle, data, count);
 }
 
-std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count) {
-    return dos::ReadInto(HandleOf(fileNo), data, count);
+namespace {
+
+// Up to count bytes, read into room for what the file is thought to hold and a byte more
+// (unknownRoom when that is not known); room that the reads fill (the file grew) grows
+// until count.
+std::string ReadUpTo(int fileNo, std::size_t count, std::size_t unknownRoom) {
+    const std::size_t expected = ExpectedBytes(OpenFile(fileNo));
+    std::size_t room = std::min(count, expected < count ? expected + 1 : unknownRoom);
+    std::string bytes;
+    std::size_t got = 0;
+    for (;;) {
+        bytes.resize(room);
+        got += ReadBytesInto(fileNo, bytes.data() + got, room - got);
+        if (got < room || room == count) break;
+        room = count - room > room ? 2 * room : count;
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+} // namespace
+
+std::string ReadBytes(int fileNo, std::size_t count) {
+    return ReadUpTo(fileNo, count, count);
+}
+
+std::string ReadToEnd(int fileNo) {
+    constexpr std::size_t FirstRoom = 4096;
+    return ReadUpTo(fileNo, SIZE_MAX, FirstRoom);
 }
 
 void WriteBytes(int fileNo, std::string_view bytes) {
-    dos::Write(HandleOf(fileNo), std::string(bytes));
+    OpenDataFileEntry& file = OpenFile(fileNo);
+    // What the open found says nothing of the file once it is written.
+    file.knownEnd = -1;
+    file.position = -1;
+    dos::Write(file.handle, std::string(bytes));
 }
 
 void FlushDataFile(int fileNo) {
@@ -284,7 +369,10 @@ void FlushDirectory(const std::string& directory) {
 }
 
 void SeekFile(int fileNo, std::int64_t position) {
-    dos::Seek(HandleOf(fileNo), position);
+    OpenDataFileEntry& file = OpenFile(fileNo);
+    file.position = -1;
+    dos::Seek(file.handle, position);
+    file.position = position;
 }
 
 std::int64_t FilePosition(int fileNo) {

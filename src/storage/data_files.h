@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -62,6 +61,8 @@ int SystemHandle(int fileNo);
 // (fewer at end of file).
 std::size_t ReadHandleInto(int handle, char* data, std::size_t count);
 std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
+// The rest of the file, from the position to its end.
+std::string ReadToEnd(int fileNo);
 // Reads up to count bytes into data, returns how many (fewer at end of file).
 std::size_t ReadBytesInto(int fileNo, char* data, std::size_t count);
 void WriteBytes(int fileNo, std::string_view bytes); // empty: cut the file here
@@ -200,10 +201,25 @@ private:
 // Deletes every ordinary file that matches pattern.
 void DeleteFiles(const std::string& pattern);
 
+// One file open through this layer.
+struct OpenDataFileEntry {
+    int fileNo = 0;
+    int handle = -1; // the system's
+    std::string mode;
+    std::string name;
+    // The size the open found and how far reads have come from the start, -1 when not
+    // known (after a write, or a read or seek that failed): how much the file is thought
+    // to hold from here on, so that a read can end without a last read of nothing.
+    std::int64_t knownEnd = -1;
+    std::int64_t position = -1;
+};
+
 // The files open through this layer.
 struct DataFileState {
-    std::map<int, int> handles; // file number -> system handle
-    std::string openFileList;
+    std::vector<OpenDataFileEntry> files; // in order of opening
+    // OpenFileList's text, made at its first call and kept up from then on.
+    std::string listText;
+    bool listed = false;
     // Closes every file still open and forgets them.
     void Reset();
 };

@@ -136,10 +136,11 @@ int SequentialReader::Peek() {
         if (physicalEnd_) return -1;
         buffer_ = read_(ReadChunk);
         pos_ = 0;
-        if (buffer_.empty()) {
-            physicalEnd_ = true;
-            return -1;
-        }
+        // A read comes back short only at the end: no read after it would find more.
+        physicalEnd_ = buffer_.size() < ReadChunk;
+        wholeFile_ = physicalEnd_ && !readBefore_;
+        readBefore_ = true;
+        if (buffer_.empty()) return -1;
     }
     const int c = std::uint8_t(buffer_[pos_]);
     return c == CtrlZ ? -1 : c;
@@ -233,10 +234,13 @@ std::string SequentialReader::ReadLine() {
 }
 
 void SequentialReader::Rewind() {
+    pos_ = 0;
+    // A file that came in one read is read again from the buffer.
+    if (wholeFile_) return;
     rewind_();
     buffer_.clear();
-    pos_ = 0;
     physicalEnd_ = false;
+    readBefore_ = false;
 }
 
 std::string NumberText(double value) {

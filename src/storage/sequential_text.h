@@ -42,7 +42,8 @@ public:
     std::string ReadText();
     // The rest of the current line, without its line end.
     std::string ReadLine();
-    // Back to the start of the file.
+    // Back to the start of the file (the reader's: a file it holds whole is not read
+    // again, and its handle's position stays where it is).
     void Rewind();
 
 private:
@@ -57,6 +58,8 @@ private:
     std::string buffer_;
     std::size_t pos_ = 0;
     bool physicalEnd_ = false;
+    bool readBefore_ = false; // a read took place since the start
+    bool wholeFile_ = false;  // buffer_ holds the whole file, read in one go
 };
 
 // Writes records of the sequential text format (modes "O" and "A"): fields separated by

@@ -1054,7 +1054,7 @@ TEST_P(DamagedStoreReportTest, ReportsAndTheCheckRunAndChangeNoStoreFile) {
         auto expected = before;
         expected.erase("REPORTS/Report.RP");
         EXPECT_TRUE(after == expected) << "a store file changed";
-        EXPECT_EQ(DataFiles().handles.size(), 0u);
+        EXPECT_EQ(DataFiles().files.size(), 0u);
     }
 }
 

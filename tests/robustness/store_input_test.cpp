@@ -125,7 +125,7 @@ TEST_P(SettingsFileTest, ManagerConfigLoadsAndKeepsTheFile) {
     EXPECT_NO_THROW(ControlCodeBytes(s.PrinterNormalCodes));
     EXPECT_NO_THROW(ControlCodeBytes(s.PrinterEjectCodes));
     EXPECT_EQ(store.Read("DATA/Manager.CFG"), GetParam().bytes);
-    EXPECT_EQ(DataFiles().handles.size(), 0u);
+    EXPECT_EQ(DataFiles().files.size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, SettingsFileTest, ::testing::ValuesIn(DamagedFiles()),

@@ -304,7 +304,7 @@ TEST(TempStoreReset, EachStoreStartsFromAFreshProgramState) {
     }
     TempStore next;
     EXPECT_EQ(OpenFileList(), "");
-    EXPECT_TRUE(DataFiles().handles.empty());
+    EXPECT_TRUE(DataFiles().files.empty());
     EXPECT_EQ(Journals().fileNo, 0);
     EXPECT_EQ(BreadDayFile().fileNo, 0);
     EXPECT_EQ(ReportWriter().ReportWidth, 0);

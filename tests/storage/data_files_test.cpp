@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -229,7 +230,9 @@ TEST_F(SharedFile, ALockedFileIsWaitedOutWithTheRetryWindowFromTheSeventhTry) {
     std::vector<std::string> shownRows;  // the same row as the terminal shows it
     std::vector<int> windowsDuringWait;
     std::vector<int> textAttrs;
+    std::vector<std::string> detailsDuringWait; // a fatal error meanwhile shows them
     clock->onSleep = [&](int) {
+        detailsDuringWait.push_back(Fatal().ErrorDetails);
         middleRows.push_back(screen.RawLine(12));
         textAttrs.push_back(screen.AttrAt(12, 25));
         shownRows.push_back(screen.Presenter().ShownLine(12));
@@ -239,6 +242,7 @@ TEST_F(SharedFile, ALockedFileIsWaitedOutWithTheRetryWindowFromTheSeventhTry) {
     const int fileNo = OpenDataFile("DATA\\Manager.CFG", "I");
     EXPECT_EQ(fileNo, 1);
     EXPECT_EQ(clock->sleeps, std::vector<int>(9, 800));
+    EXPECT_EQ(detailsDuringWait, std::vector<std::string>(9, "Mode: I File: DATA\\Manager.CFG"));
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(middleRows[i].find("Lock Retry"), std::string::npos) << "wait " << i + 1;
         EXPECT_EQ(windowsDuringWait[i], windowsBefore);
@@ -515,6 +519,72 @@ TEST(DataFiles, AFullDiskLeavesTheTableAsItWas) {
         EXPECT_EQ(Entries(store.Path() / "BREAD"),
                   (std::vector<std::string>{"Breads.DAT", "RECIPE"}));
         EXPECT_EQ(OpenFileList(), "");
+    }
+}
+
+// The size an open finds only hints at where the file ends: one that grows or shrinks
+// between the open and the reads is read as it then is, to its end and no further.
+TEST(DataFiles, ReadsFollowAFileThatChangedSinceItsOpen) {
+    enum class Reader { Bytes, ToEnd, Into };
+    struct Case {
+        const char* name;
+        std::size_t atOpen;    // the file's size when it is opened
+        std::size_t skipped;   // read before the file changes
+        std::size_t afterOpen; // its size then
+        Reader reader;
+        std::size_t count; // asked for (Bytes and Into)
+        std::size_t got;   // what the read gives
+    } cases[] = {
+        {"grown, up to count", 10, 0, 100, Reader::Bytes, 50, 50},
+        {"grown, to its end", 10, 0, 100, Reader::Bytes, 1000, 100},
+        {"grown by the one byte of the room over", 10, 0, 11, Reader::Bytes, 1000, 11},
+        {"grown from empty", 0, 0, 30, Reader::Bytes, 1000, 30},
+        {"grown after a first read", 10, 4, 100, Reader::Bytes, 1000, 96},
+        {"shrunk", 100, 0, 40, Reader::Bytes, 1000, 40},
+        {"shrunk to nothing", 100, 0, 0, Reader::Bytes, 1000, 0},
+        {"shrunk below a first read", 100, 60, 40, Reader::Bytes, 1000, 0},
+        {"grown, read to its end", 10, 0, 100000, Reader::ToEnd, 0, 100000},
+        {"shrunk, read to its end", 100, 0, 40, Reader::ToEnd, 0, 40},
+        {"grown, read into a buffer", 10, 0, 100, Reader::Into, 1000, 100},
+        {"shrunk, read into a buffer", 100, 0, 40, Reader::Into, 1000, 40},
+    };
+    for (const Case& c : cases) {
+        TempStore store;
+        std::string content(std::max(c.atOpen, c.afterOpen), '\0');
+        for (std::size_t i = 0; i < content.size(); ++i)
+            content[i] = static_cast<char>('a' + i % 26);
+        store.Write("DATA/G.DAT", content.substr(0, c.atOpen));
+        const int fileNo = OpenDataFile("DATA\\G.DAT", "BR");
+        EXPECT_EQ(ReadBytes(fileNo, c.skipped), content.substr(0, c.skipped)) << c.name;
+        // Another program changes the file in place, past the lock.
+        const std::filesystem::path file = store.Path() / "DATA" / "G.DAT";
+        std::filesystem::resize_file(file, c.afterOpen);
+        if (c.afterOpen > c.atOpen) {
+            std::ofstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(static_cast<std::streamoff>(c.atOpen));
+            out.write(content.data() + c.atOpen,
+                      static_cast<std::streamsize>(c.afterOpen - c.atOpen));
+        }
+        std::string got;
+        switch (c.reader) {
+        case Reader::Bytes:
+            got = ReadBytes(fileNo, c.count);
+            break;
+        case Reader::ToEnd:
+            got = ReadToEnd(fileNo);
+            break;
+        case Reader::Into:
+            got.resize(c.count);
+            got.resize(ReadBytesInto(fileNo, got.data(), c.count));
+            break;
+        }
+        const std::size_t from = std::min(c.skipped, c.afterOpen);
+        EXPECT_EQ(got, content.substr(from, c.got)) << c.name;
+        EXPECT_EQ(ReadBytes(fileNo, 10), std::string(c.got < c.count || c.reader == Reader::ToEnd
+                                                         ? ""
+                                                         : content.substr(from + c.got, 10)))
+            << c.name << ": after the read";
+        CloseDataFile(fileNo);
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(SalesGroupsTest, GroupNamesComeFromTheTillsPairs) {
             EXPECT_EQ(GroupNames()[g], expected) << g;
         }
     }
-    EXPECT_EQ(DataFiles().openFileList, "");
+    EXPECT_EQ(OpenFileList(), "");
 }
 
 TEST_F(SalesGroupsTest, ListFilesLoadInListOrder) {
