@@ -19,7 +19,7 @@ struct PatternShape {
     bool grouped = false;
 };
 
-PatternShape ShapeOf(std::string_view pattern) {
+constexpr PatternShape ParseShape(std::string_view pattern) {
     PatternShape shape;
     for (char c : pattern) {
         if (c == '.') {
@@ -37,12 +37,40 @@ PatternShape ShapeOf(std::string_view pattern) {
     return shape;
 }
 
+// The program's own patterns, the figures' first, with their shapes worked out once: a
+// pattern is read on every number shown.
+struct KnownPattern {
+    std::string_view pattern;
+    PatternShape shape;
+};
+constexpr KnownPattern Known(std::string_view pattern) {
+    return {pattern, ParseShape(pattern)};
+}
+constexpr KnownPattern KnownPatterns[] = {
+    Known(Pictures::Money5), Known(Pictures::Qty4), Known(Pictures::Money6), Known(Pictures::D2),
+    Known(Pictures::D4),     Known(Pictures::D6),   Known(Pictures::D7),     Known(Pictures::D1),
+    Known(Pictures::D3),     Known(Pictures::D5),   Known(Pictures::Grouped)};
+
+PatternShape ShapeOf(std::string_view pattern) {
+    for (const KnownPattern& known : KnownPatterns)
+        if (known.pattern == pattern) return known.shape;
+    return ParseShape(pattern);
+}
+
 // The digits of a magnitude rounded to a pattern's decimals, without a point: "1234" for
 // 12.34 with 2 decimals. Large enough for any double printed by "%f".
 struct Digits {
     char text[400];
     std::size_t size = 0;
 };
+
+// Whole numbers below 1e15 are exact as doubles, and their scaled values round
+// back to them: such a number's digits can be taken as they are.
+constexpr std::int64_t ExactBound = 1'000'000'000'000'000;
+
+bool IsExact(std::int64_t value) {
+    return value > -ExactBound && value < ExactBound;
+}
 
 void WholeDigits(Digits& digits, std::uint64_t whole) {
     digits.size = static_cast<std::size_t>(
@@ -68,22 +96,17 @@ void RoundedDigits(Digits& digits, double magnitude, int decimals) {
     }
 }
 
-// Appends the digits (of a number below zero when negative) as the pattern shows them.
-// Digits no longer than the decimals read as if zeros led them up to one whole digit.
+// Appends the digits (of a number below zero when negative) as the pattern shows them,
+// width characters or more. Digits no longer than the decimals read as if zeros led them
+// up to one whole digit.
 void AppendShaped(std::string& out, const Digits& digits, bool negative, const PatternShape& shape,
                   std::size_t width) {
     const auto decimals = static_cast<std::size_t>(shape.decimals);
     const std::size_t zeros = digits.size <= decimals ? decimals + 1 - digits.size : 0;
-    const auto appendDigits = [&](std::size_t from, std::size_t to) {
-        if (from < zeros) {
-            out.append(std::min(to, zeros) - from, '0');
-            from = zeros;
-        }
-        if (from < to) out.append(digits.text + (from - zeros), to - from);
-    };
-    std::size_t intLength = zeros + digits.size - decimals;
+    const std::size_t fractionStart = zeros + digits.size - decimals;
     negative = negative && std::string_view(digits.text, digits.size).find_first_not_of('0') !=
                                std::string_view::npos;
+    std::size_t intLength = fractionStart;
     const bool zeroInteger = intLength == 1 && (zeros > 0 || digits.text[0] == '0');
     if (zeroInteger && shape.leftPositions == 0) intLength = 0;
 
@@ -91,23 +114,34 @@ void AppendShaped(std::string& out, const Digits& digits, bool negative, const P
     const std::size_t leftSize = (negative ? 1 : 0) + intLength + commas;
     const bool fits = leftSize <= static_cast<std::size_t>(shape.leftPositions);
     const std::size_t bodySize = leftSize + (shape.point ? 1 + decimals : 0);
+    const std::size_t lead = !fits ? 1 : (bodySize < width ? width - bodySize : 0);
+
+    const std::size_t start = out.size();
+    out.resize(start + lead + bodySize);
+    char* at = out.data() + start;
     if (!fits)
-        out += '%';
-    else if (bodySize < width)
-        out.append(width - bodySize, ' ');
-    if (negative) out += '-';
-    if (commas == 0) {
-        appendDigits(0, intLength);
-    } else {
-        for (std::size_t i = 0; i < intLength; ++i) {
-            if (i > 0 && (intLength - i) % 3 == 0) out += ',';
-            appendDigits(i, i + 1);
+        *at++ = '%';
+    else
+        at = std::fill_n(at, lead, ' ');
+    if (negative) *at++ = '-';
+    // Digits from .. to of the zero-led digits.
+    const auto copyDigits = [&](std::size_t from, std::size_t to) {
+        if (from < zeros) {
+            at = std::fill_n(at, std::min(to, zeros) - from, '0');
+            from = zeros;
         }
+        if (from < to) at = std::copy(digits.text + (from - zeros), digits.text + (to - zeros), at);
+    };
+    // Ahead of the groups of three, what they leave over.
+    const std::size_t head = intLength - 3 * commas;
+    copyDigits(0, head);
+    for (std::size_t group = head; group < intLength; group += 3) {
+        *at++ = ',';
+        copyDigits(group, group + 3);
     }
     if (shape.point) {
-        out += '.';
-        const std::size_t fractionStart = zeros + digits.size - decimals;
-        appendDigits(fractionStart, fractionStart + decimals);
+        *at++ = '.';
+        copyDigits(fractionStart, fractionStart + decimals);
     }
 }
 
@@ -125,11 +159,9 @@ void AppendPicture(std::string& out, double value, std::string_view pattern) {
 }
 
 void AppendHundredths(std::string& out, std::int64_t hundredths, std::string_view pattern) {
-    // Below 1e15 hundredths / 100 rounded back to two decimals is the number itself, so a
-    // two-decimal pattern takes its digits as they are.
-    constexpr std::int64_t Exact = 1'000'000'000'000'000;
+    // hundredths / 100 rounded back to two decimals is the number itself.
     const PatternShape shape = ShapeOf(pattern);
-    if (shape.decimals != 2 || hundredths <= -Exact || hundredths >= Exact)
+    if (shape.decimals != 2 || !IsExact(hundredths))
         return AppendPicture(out, static_cast<double>(hundredths) / 100.0, pattern);
     Digits digits;
     WholeDigits(digits, static_cast<std::uint64_t>(hundredths < 0 ? -hundredths : hundredths));
@@ -149,8 +181,18 @@ std::string FormatHundredths(std::int64_t hundredths, std::string_view pattern) 
 }
 
 std::string ZeroFilled(std::int64_t value, int width) {
-    std::string text = FormatPicture(static_cast<double>(value),
-                                     std::string(static_cast<std::size_t>(width), '#'));
+    // A "#" pattern of width digits.
+    std::string text;
+    if (!IsExact(value)) {
+        AppendPicture(text, static_cast<double>(value),
+                      std::string(static_cast<std::size_t>(std::max(width, 0)), '#'));
+    } else {
+        PatternShape shape;
+        shape.leftPositions = std::max(width, 0);
+        Digits digits;
+        WholeDigits(digits, static_cast<std::uint64_t>(value < 0 ? -value : value));
+        AppendShaped(text, digits, value < 0, shape, static_cast<std::size_t>(shape.leftPositions));
+    }
     for (char& c : text)
         if (c == ' ') c = '0';
     return text;
