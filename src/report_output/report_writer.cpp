@@ -34,7 +34,14 @@ int OpenHandle(const char* where) {
 // counts ("9}", "34"); read like every other number text, so blanks, tabs and line
 // feeds before the digits are passed over.
 int RepeatCount(std::string_view text, std::size_t from) {
-    return static_cast<int>(NumericValue(text.substr(from, 2)));
+    const std::string_view count = text.substr(from, 2);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    // The reports' own counts ("9}", "34") need no number reading.
+    if (count.size() == 2 && isDigit(count[0])) {
+        if (isDigit(count[1])) return (count[0] - '0') * 10 + (count[1] - '0');
+        if (count[1] == '}') return count[0] - '0';
+    }
+    return static_cast<int>(NumericValue(count));
 }
 
 // Appends text to out with its repeat groups expanded (see ExpandRepeats).
