@@ -33,8 +33,38 @@ int OpenHandle(const char* where) {
 // The numeric value of the two characters after a "{", as the reports write
 // counts ("9}", "34"); read like every other number text, so blanks, tabs and line
 // feeds before the digits are passed over.
-int RepeatCount(const std::string& text, std::size_t from) {
-    return static_cast<int>(NumericValue(text.substr(from, 2)));
+int RepeatCount(std::string_view text, std::size_t from) {
+    const std::string_view count = text.substr(from, 2);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    // The reports' own counts ("9}", "34") need no number reading.
+    if (count.size() == 2 && isDigit(count[0])) {
+        if (isDigit(count[1])) return (count[0] - '0') * 10 + (count[1] - '0');
+        if (count[1] == '}') return count[0] - '0';
+    }
+    return static_cast<int>(NumericValue(count));
+}
+
+// Appends text to out with its repeat groups expanded (see ExpandRepeats).
+void AppendExpanded(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Ordinary characters up to the next "{" go in one piece.
+        const std::size_t brace = std::min(text.find('{', i), text.size());
+        out.append(text.substr(i, brace - i));
+        i = brace;
+        if (i == text.size()) break;
+        const std::size_t close = text.find('}', i + 1);
+        const int count =
+            close == std::string_view::npos || out.size() == start ? 0 : RepeatCount(text, i + 1);
+        if (count < 1) {
+            out += '{';
+            ++i;
+            continue;
+        }
+        out.append(static_cast<std::size_t>(count - 1), out.back());
+        i = close + 1;
+    }
 }
 
 } // namespace
@@ -57,8 +87,13 @@ ReportFileError::ReportFileError(const std::string& reason)
 
 void ReportOpen(std::string& name) {
     ReportWriterState& w = ReportWriter();
+    // The new report is built in the last one's storage, which this open lets go anyway:
+    // the canvas does not grow again from nothing line by line.
+    std::string storage = w.Finished ? std::move(w.Finished->Bytes) : std::move(w.Canvas);
     ReportAbandon();
     w.Finished.reset();
+    storage.clear();
+    w.Canvas = std::move(storage);
     name = ReportBaseName(name);
     std::string fileName = name + ".RP";
     // Opened as it is, not deleted and created again: a new file would not be the one
@@ -80,7 +115,7 @@ void ReportOpen(std::string& name) {
     if (w.ReportWidth == 0) w.ReportWidth = 80;
 }
 
-void ReportPut(int row, int column, const std::string& rawText) {
+void ReportPut(int row, int column, std::string_view rawText) {
     ReportWriterState& w = ReportWriter();
     OpenHandle("ReportPut");
     if (w.Fresh) {
@@ -91,7 +126,13 @@ void ReportPut(int row, int column, const std::string& rawText) {
         w.Fresh = false;
     }
     const int width = w.ReportWidth;
-    std::string text = ExpandRepeats(rawText);
+    std::string expanded;
+    std::string_view text = rawText;
+    if (text.find('{') != std::string_view::npos) {
+        expanded.reserve(text.size());
+        AppendExpanded(expanded, text);
+        text = expanded;
+    }
 
     int line = row >= 1 ? row : w.CurrentLine + w.ReportRowStep * std::abs(row);
     line = std::max(line, 1); // a relative move above the first line stays on it
@@ -126,7 +167,10 @@ void ReportClose() {
         // The file has been held since the report was opened.
         dos::Seek(handle, 0);
         if (!w.Canvas.empty()) dos::Write(handle, w.Canvas);
-        dos::Write(handle, "");
+        // Cut off what is left of a longer report; a file already as long as this one
+        // (the same report built again) is spared the cut, which costs the file system
+        // more than the write.
+        if (dos::Size(handle) != static_cast<std::int64_t>(w.Canvas.size())) dos::Write(handle, "");
     } catch (const dos::DosIoError& error) {
         ReportAbandon();
         const std::string what = error.what();
@@ -160,24 +204,7 @@ std::string ExpandRepeats(const std::string& text) {
     if (text.find('{') == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        std::size_t close = c == '{' ? text.find('}', i + 1) : std::string::npos;
-        if (close == std::string::npos || out.empty()) {
-            out += c;
-            ++i;
-            continue;
-        }
-        int count = RepeatCount(text, i + 1);
-        if (count < 1) {
-            out += c;
-            ++i;
-            continue;
-        }
-        out.append(static_cast<std::size_t>(count - 1), out.back());
-        i = close + 1;
-    }
+    AppendExpanded(out, text);
     return out;
 }
 

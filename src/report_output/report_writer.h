@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace oak {
 
@@ -65,7 +66,7 @@ void ReportOpen(std::string& name);
 // Column 999 centres the text; a column past ReportWidth becomes ReportWidth and the
 // text is cut at the right edge. The file grows by blank lines as needed. An empty text
 // only moves the cursor (and extends the file).
-void ReportPut(int row, int column, const std::string& text);
+void ReportPut(int row, int column, std::string_view text);
 
 // Ends the report: a blank line, a form-feed line when FormFeedAtEnd is set, then
 // closes the file.

@@ -1,6 +1,6 @@
 #include "reports/weekly_recap_layout.h"
 
-#include <functional>
+#include <string_view>
 
 #include "platform/dos_files.h"
 #include "report_output/report_writer.h"
@@ -25,43 +25,74 @@ constexpr int SummaryRow = 2;
 constexpr int LabelWidth26 = 26;
 constexpr int GroupNameWidth = 15;
 
-const std::string MoneySeparator = "   $";
-const std::string CountSeparator = "    ";
-const std::string PercentSeparator = "%   ";
-const std::string Rule = "-{99}-{19}";
+constexpr std::string_view MoneySeparator = "   $";
+constexpr std::string_view CountSeparator = "    ";
+constexpr std::string_view PercentSeparator = "%   ";
+constexpr std::string_view Rule = "-{99}-{19}";
 
-using Figure = std::function<std::int64_t(const DayFigures&)>;
+using Figure = std::int64_t (*)(const DayFigures&);
 
-std::string Cell(std::int64_t hundredths) {
-    return FormatHundredths(hundredths, Pictures::Money5);
-}
+// A figure in hundredths as a picture shows it; a cell of the figure lines by default.
+struct Hundredths {
+    std::int64_t value;
+    std::string_view picture = Pictures::Money5;
+};
+
+// A number as a picture shows it.
+struct Number {
+    double value;
+    std::string_view picture;
+};
+
+// A report line built piece by piece, the figures formatted in place.
+class LineText {
+public:
+    LineText() { text_.reserve(WeeklyRecapWidth); }
+    LineText& operator<<(std::string_view piece) {
+        text_ += piece;
+        return *this;
+    }
+    LineText& operator<<(Hundredths figure) {
+        AppendHundredths(text_, figure.value, figure.picture);
+        return *this;
+    }
+    LineText& operator<<(Number number) {
+        AppendPicture(text_, number.value, number.picture);
+        return *this;
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
 
 // label + the eight cells of figure, separated by separator, with after at the end.
-std::string FigureText(const std::string& label, const WeekColumnFigures& columns,
-                       const Figure& figure, const std::string& separator,
-                       const std::string& after = "") {
-    std::string text = label;
+LineText FigureText(std::string_view label, const WeekColumnFigures& columns, Figure figure,
+                    std::string_view separator, std::string_view after = {}) {
+    LineText text;
+    text << label;
     for (int c = 0; c < WeekColumns; ++c) {
-        if (c > 0) text += separator;
-        text += Cell(figure(columns[static_cast<std::size_t>(c)]));
+        if (c > 0) text << separator;
+        text << Hundredths{figure(columns[static_cast<std::size_t>(c)])};
     }
-    return text + after;
+    text << after;
+    return text;
 }
 
-void PutFigure(const std::string& label, const WeekColumnFigures& columns, const Figure& figure,
-               const std::string& separator) {
-    ReportPut(-1, FigureColumn, FigureText(label, columns, figure, separator));
+void PutFigure(std::string_view label, const WeekColumnFigures& columns, Figure figure,
+               std::string_view separator) {
+    ReportPut(-1, FigureColumn, FigureText(label, columns, figure, separator).Text());
 }
 
-void PutMoney(const std::string& label, const WeekColumnFigures& columns, const Figure& figure) {
+void PutMoney(std::string_view label, const WeekColumnFigures& columns, Figure figure) {
     PutFigure(label, columns, figure, MoneySeparator);
 }
 
-void PutCount(const std::string& label, const WeekColumnFigures& columns, const Figure& figure) {
+void PutCount(std::string_view label, const WeekColumnFigures& columns, Figure figure) {
     PutFigure(label, columns, figure, CountSeparator);
 }
 
-void PutTitle(const std::string& title, const std::string& dashes) {
+void PutTitle(std::string_view title, std::string_view dashes) {
     ReportPut(-2, ReportCentred, title);
     ReportPut(-1, ReportCentred, dashes);
 }
@@ -71,28 +102,34 @@ void PutRule() {
 }
 
 void PutDates(const WeekColumnFigures& columns) {
-    std::string text;
+    LineText text;
     for (int k = 0; k < WeekDays; ++k) {
-        if (k > 0) text += "    ";
-        text += columns[static_cast<std::size_t>(k)].dateText;
+        if (k > 0) text << "    ";
+        text << columns[static_cast<std::size_t>(k)].dateText;
     }
-    ReportPut(-1, DatesColumn, text);
+    ReportPut(-1, DatesColumn, text.Text());
 }
 
-std::string DayNames(const WeekColumnFigures& columns) {
-    std::string text;
+// before, the day names of the columns, then after.
+void PutDayNames(int row, int column, std::string_view before, const WeekColumnFigures& columns,
+                 std::string_view after = {}) {
+    LineText text;
+    text << before;
     for (int k = 0; k < WeekDays; ++k) {
-        if (k > 0) text += " {9}";
-        text += columns[static_cast<std::size_t>(k)].dayName;
+        if (k > 0) text << " {9}";
+        text << columns[static_cast<std::size_t>(k)].dayName;
     }
-    return text + " {7}";
+    text << " {7}" << after;
+    ReportPut(row, column, text.Text());
 }
 
 // The group's name in 15 columns: its name from the till, or its number.
-std::string GroupLabel(const WeekLookups& lookups, int g) {
+void PutGroupLabel(LineText& text, const WeekLookups& lookups, int g) {
     const std::string& name = lookups.groupNames[static_cast<std::size_t>(g)];
-    if (!name.empty()) return PadRight(name, GroupNameWidth);
-    return "Group # " + FormatPicture(g, Pictures::D2) + "     ";
+    if (!name.empty())
+        text << PadRight(name, GroupNameWidth);
+    else
+        text << "Group # " << Number{static_cast<double>(g), Pictures::D2} << "     ";
 }
 
 void PutGroupLines(const WeekLookups& lookups, const std::array<bool, WeekGroups>& used,
@@ -100,10 +137,14 @@ void PutGroupLines(const WeekLookups& lookups, const std::array<bool, WeekGroups
     for (int g = 0; g < WeekGroups; ++g) {
         if (!used[static_cast<std::size_t>(g)]) continue;
         const auto& row = sales[static_cast<std::size_t>(g)];
-        std::string text = "(+)  " + GroupLabel(lookups, g) + "    $";
+        LineText text;
+        text << "(+)  ";
+        PutGroupLabel(text, lookups, g);
+        text << "    $";
         for (int k = 1; k <= WeekDays; ++k)
-            text += Cell(row[static_cast<std::size_t>(k)]) + MoneySeparator;
-        ReportPut(-1, FigureColumn, text + Cell(row[0]));
+            text << Hundredths{row[static_cast<std::size_t>(k)]} << MoneySeparator;
+        text << Hundredths{row[0]};
+        ReportPut(-1, FigureColumn, text.Text());
     }
 }
 
@@ -196,7 +237,7 @@ void PutSalesRecap(const WeekFigures& week, const WeekLookups& lookups, bool hea
     ReportPut(headed ? SalesRecapRowHeaded : SalesRecapRow, ReportCentred, "SALES RECAP");
     ReportPut(-1, ReportCentred, "---------------");
     PutDates(columns);
-    ReportPut(-1, DayNamesColumn, "Group Name {9}" + DayNames(columns) + "Totals");
+    PutDayNames(-1, DayNamesColumn, "Group Name {9}", columns, "Totals");
     PutRule();
     PutGroupLines(lookups, week.meatGroupUsed, week.meatGroupSales);
     PutMoney("(=)  Meat Sales         $", columns, [](auto& d) { return d.meatSales; });
@@ -211,7 +252,7 @@ void PutSalesRecap(const WeekFigures& week, const WeekLookups& lookups, bool hea
 
 void PutDepositRecap(const WeekColumnFigures& columns) {
     PutTitle("DEPOSIT RECAP", "-----------------");
-    ReportPut(-2, DayNamesColumn, " {19}" + DayNames(columns) + "Totals");
+    PutDayNames(-2, DayNamesColumn, " {19}", columns, "Totals");
     PutRule();
     PutMoney("     Deposits           $", columns, [](auto& d) { return d.deposits; });
     PutMoney("(+)  Payouts            $", columns, [](auto& d) { return d.payOuts; });
@@ -227,7 +268,7 @@ void PutDepositRecap(const WeekColumnFigures& columns) {
 
 void PutBreadCounts(const WeekColumnFigures& columns) {
     PutTitle("BREAD COUNTS", "----------------");
-    ReportPut(-2, DayNamesColumn, " {19}" + DayNames(columns) + "Totals");
+    PutDayNames(-2, DayNamesColumn, " {19}", columns, "Totals");
     PutRule();
     PutCount("     Opening Counts      ", columns, [](auto& d) { return d.opening; });
     PutCount("(+)  Baked Bread         ", columns, [](auto& d) { return d.baked; });
@@ -257,40 +298,44 @@ void PutMeatAndCheese(std::int64_t usageCost, const DayFigures& week) {
     for (const InvItem& item : InvItems()) {
         // The usage money is the price (cents) times the usage (hundredths), in dollars.
         const std::int64_t usageMoney = PictureRounded(std::int64_t{item.UnitPrice} * item.Usage);
-        ReportPut(-1, 12,
-                  PadRight(item.Name, 16) + std::string(8, ' ') + Cell(item.Beginning) +
-                      CountSeparator + Cell(item.Received) + CountSeparator + Cell(item.Total) +
-                      CountSeparator + Cell(item.Ending) + CountSeparator + Cell(item.Usage) +
-                      MoneySeparator + Cell(item.UnitPrice) + MoneySeparator + Cell(usageMoney) +
-                      CountSeparator + Cell(item.OrderAmount));
+        LineText text;
+        text << PadRight(item.Name, 16) << "        " << Hundredths{item.Beginning}
+             << CountSeparator << Hundredths{item.Received} << CountSeparator
+             << Hundredths{item.Total} << CountSeparator << Hundredths{item.Ending}
+             << CountSeparator << Hundredths{item.Usage} << MoneySeparator
+             << Hundredths{item.UnitPrice} << MoneySeparator << Hundredths{usageMoney}
+             << CountSeparator << Hundredths{item.OrderAmount};
+        ReportPut(-1, 12, text.Text());
     }
-    ReportPut(-1, 94, "Total Usage: $" + Cell(usageCost));
+    ReportPut(-1, 94, (LineText() << "Total Usage: $" << Hundredths{usageCost}).Text());
     ReportPut(-2, 16, "Total Usage  / Meat Sales = Meat/Cheese Factor");
     ReportPut(-1, 15, "-{48}");
     ReportPut(-1, 18,
-              "$" + Cell(usageCost) + "  /  $" + Cell(week.meatSales) + " = " +
-                  FormatHundredths(MeatCheeseFactor(usageCost, week), Pictures::Qty4) + "%");
+              (LineText() << "$" << Hundredths{usageCost} << "  /  $" << Hundredths{week.meatSales}
+                          << " = " << Hundredths{MeatCheeseFactor(usageCost, week), Pictures::Qty4}
+                          << "%")
+                  .Text());
 }
 
 void PutStatistics(const WeekColumnFigures& columns) {
     PutTitle("STATISTICAL INFORMATION", std::string(27, '-'));
     PutDates(columns);
-    ReportPut(-1, ShortDayNamesColumn, DayNames(columns));
+    PutDayNames(-1, ShortDayNamesColumn, "", columns);
     PutRule();
     // Customers are whole numbers, shown as they are.
     PutCount("     Customer Count       ", columns, [](auto& d) { return 100 * d.customers; });
     PutMoney("     Average Ticket      $", columns, AverageTicket);
     PutCount(Padded26("     Number of Heftys"), columns, [](auto& d) { return d.heftyUnits; });
-    ReportPut(
-        -1, FigureColumn,
-        FigureText(Padded26("     Heftier %"), columns, HeftierPercent, PercentSeparator, "%"));
+    ReportPut(-1, FigureColumn,
+              FigureText(Padded26("     Heftier %"), columns, HeftierPercent, PercentSeparator, "%")
+                  .Text());
     PutMoney("     Bread Factor        $", columns, BreadFactor);
     PutMoney("     Gross Factor        $", columns, GrossFactor);
 }
 
 void PutLabour(const WeekColumnFigures& columns) {
     PutTitle("LABOR INFORMATION", std::string(21, '-'));
-    ReportPut(-1, ShortDayNamesColumn, DayNames(columns));
+    PutDayNames(-1, ShortDayNamesColumn, "", columns);
     PutRule();
     PutCount("     # Units Sold         ", columns, [](auto& d) { return d.unitsSold; });
     PutCount("     # Man Hrs. Worked    ", columns, [](auto& d) { return d.manHours; });
@@ -301,23 +346,28 @@ void PutRecapSummary(const DayFigures& week, std::int64_t usageCost, std::int64_
                      std::int32_t weekEnd, bool headed) {
     const std::int64_t adjusted = AdjustedNetSales(week);
     ReportPut(headed ? SummaryRowHeaded : SummaryRow, 17,
-              "      Store: " + StoreName() + " {8}Check Average: $" + Cell(AverageTicket(week)) +
-                  " {5}Net Bread: " + FormatHundredths(BreadFactor(week), Pictures::Qty4) + "%" +
-                  " {10}Labor $: $" +
-                  FormatHundredths(PictureRounded(labourCost), Pictures::Money6));
+              (LineText() << "      Store: " << StoreName() << " {8}Check Average: $"
+                          << Hundredths{AverageTicket(week)} << " {5}Net Bread: "
+                          << Hundredths{BreadFactor(week), Pictures::Qty4} << "% {10}Labor $: $"
+                          << Hundredths{PictureRounded(labourCost), Pictures::Money6})
+                  .Text());
     ReportPut(-1, 17,
-              "Week Ending: " + FormatLongDate(DateNumberText(weekEnd)) + "   Customer Count:   " +
-                  FormatPicture(static_cast<double>(week.customers), Pictures::D7) +
-                  "   Gross Bread: " + FormatHundredths(GrossFactor(week), Pictures::Qty4) + "%" +
-                  "   Adj. Net Sales: $" + FormatHundredths(adjusted, Pictures::Money6));
+              (LineText() << "Week Ending: " << FormatLongDate(DateNumberText(weekEnd))
+                          << "   Customer Count:   "
+                          << Number{static_cast<double>(week.customers), Pictures::D7}
+                          << "   Gross Bread: " << Hundredths{GrossFactor(week), Pictures::Qty4}
+                          << "%   Adj. Net Sales: $" << Hundredths{adjusted, Pictures::Money6})
+                  .Text());
     if (adjusted == 0) return;
     // Labour cost (cents) over the adjusted net sales (cents), as a percentage.
     const double labourPercent =
         static_cast<double>(labourCost) / 100.0 / static_cast<double>(adjusted) * 100.0;
-    ReportPut(
-        -1, 71,
-        "Meat & Cheese: " + FormatHundredths(MeatCheeseFactor(usageCost, week), Pictures::Qty4) +
-            "%" + "          Labor %:    " + FormatPicture(labourPercent, Pictures::Qty4) + "%");
+    ReportPut(-1, 71,
+              (LineText() << "Meat & Cheese: "
+                          << Hundredths{MeatCheeseFactor(usageCost, week), Pictures::Qty4}
+                          << "%          Labor %:    " << Number{labourPercent, Pictures::Qty4}
+                          << "%")
+                  .Text());
 }
 
 void PutRecapEnd() {

@@ -20,6 +20,11 @@ std::string FormatPicture(double value, std::string_view pattern);
 // Hundredths (quantities, cents) divided by 100 and formatted with pattern.
 std::string FormatHundredths(std::int64_t hundredths, std::string_view pattern);
 
+// What FormatPicture and FormatHundredths give, appended to out: a line of figures is
+// built without a string for each figure.
+void AppendPicture(std::string& out, double value, std::string_view pattern);
+void AppendHundredths(std::string& out, std::int64_t hundredths, std::string_view pattern);
+
 // value in a "#" pattern of width digits with every blank replaced by "0"
 // (ZeroFilled(3, 2) gives "03"; a value wider than the field keeps its "%").
 std::string ZeroFilled(std::int64_t value, int width);

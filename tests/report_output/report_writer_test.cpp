@@ -1,6 +1,7 @@
 #include "report_output/report_writer.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -264,6 +265,58 @@ TEST(ReportClose, WritesOverThePreviousReportAndCutsTheRest) {
     ReportAbandon();
     EXPECT_EQ(store.Read("REPORTS/Report.RP"), "");
     EXPECT_FALSE(ReportWriter().Finished.has_value());
+}
+
+// Whatever the file held before (longer, as long, shorter, nothing), it ends up as the
+// report and nothing else, as does the finished report's copy.
+TEST(ReportClose, TheFileBecomesTheReportWhateverItHeld) {
+    const std::string report = LineWith(80, {{1, "first"}}) + LineWith(80, {{4, "second"}});
+    for (const std::string& before : {std::string(500, 'z'), std::string(report.size(), 'z'),
+                                      std::string(90, 'z'), std::string()}) {
+        ReportStore store;
+        store.Write("REPORTS/Report.RP", before);
+        std::string name = ReportFileName;
+        ReportOpen(name);
+        ReportPut(1, 1, "first");
+        ReportPut(-1, 4, "second");
+        ReportClose();
+        EXPECT_EQ(store.Read("REPORTS/Report.RP"), report) << before.size() << " bytes before";
+        ASSERT_TRUE(ReportWriter().Finished.has_value());
+        EXPECT_EQ(ReportWriter().Finished->Bytes, report);
+    }
+}
+
+// A report built right after another starts from a blank page, however long the last one
+// was, and the last one's copy is gone.
+TEST(ReportOpen, NextReportStartsBlank) {
+    ReportStore store;
+    std::string name = ReportFileName;
+    ReportOpen(name);
+    for (int row = 1; row <= 40; ++row)
+        ReportPut(row, 1, std::string(80, 'x'));
+    ReportClose();
+    ReportOpen(name);
+    EXPECT_FALSE(ReportWriter().Finished.has_value());
+    ReportPut(2, 10, "next");
+    ReportClose();
+    const std::string expected = std::string(80, ' ') + LineWith(80, {{10, "next"}});
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), expected);
+    EXPECT_EQ(ReportWriter().Finished->Bytes, expected);
+}
+
+// A text handed over as a part of a longer one is placed as that part alone.
+TEST(ReportPut, TakesOnlyThePartOfALongerText) {
+    ReportStore store;
+    std::string name = ReportFileName;
+    ReportOpen(name);
+    const std::string_view text = "abc{3}def";
+    ReportPut(1, 1, text.substr(0, 2));
+    ReportPut(2, 1, text.substr(0, 6));
+    ReportPut(3, ReportCentred, text.substr(0, 4));
+    ReportClose();
+    EXPECT_EQ(store.Read("REPORTS/Report.RP"), LineWith(80, {{1, "ab"}}) +
+                                                   LineWith(80, {{1, "abccc"}}) +
+                                                   LineWith(80, {{39, "abc{"}}));
 }
 
 struct FinishCase {

@@ -1,5 +1,9 @@
 #include "storage/number_pictures.h"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace oak {
@@ -113,6 +117,56 @@ TEST(FormatHundredths, StoredQuantitiesAndMoney) {
         EXPECT_EQ(FormatHundredths(c.hundredths, c.pattern), c.out) << c.hundredths;
 }
 
+// Hundredths are formatted from their digits where they are exact; the figures must be
+// those of the number divided by 100, on both sides of the bound and at the extremes.
+TEST(FormatHundredths, AgreesWithTheDividedNumber) {
+    const std::int64_t values[] = {0,
+                                   1,
+                                   -1,
+                                   99,
+                                   -100,
+                                   123456,
+                                   999'999'999'999'999,
+                                   -999'999'999'999'999,
+                                   1'000'000'000'000'000,
+                                   -1'000'000'000'000'000,
+                                   9'007'199'254'740'993,
+                                   std::numeric_limits<std::int64_t>::max(),
+                                   std::numeric_limits<std::int64_t>::min()};
+    for (const char* pattern : {"####.##", "#####.##", ",######.##", "##.###", "###", ".##"}) {
+        for (std::int64_t value : values)
+            EXPECT_EQ(FormatHundredths(value, pattern),
+                      FormatPicture(static_cast<double>(value) / 100.0, pattern))
+                << value << " in " << pattern;
+    }
+    EXPECT_EQ(FormatHundredths(999'999'999'999'999, Pictures::Money5), "%9999999999999.99");
+    EXPECT_EQ(FormatHundredths(std::numeric_limits<std::int64_t>::min(), Pictures::Money5),
+              "%-92233720368547760.00");
+}
+
+// Patterns outside the program's own list are read as they come.
+TEST(FormatPicture, AnyPattern) {
+    const PictureCase cases[] = {
+        {-0.25, ".##", "%-.25"},
+        {0.25, ".##", ".25"},
+        {1234.5678, ",###.###", "%1,234.568"},
+        {123.5, ",####.#", "  123.5"},
+        {12345.6, ",######.#", " 12,345.6"},
+        {7, "", "%7"},
+        {7, "x#", " 7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatPicture(c.value, c.pattern), c.out) << c.value << " in " << c.pattern;
+}
+
+TEST(AppendPicture, AddsTheFigureAfterTheText) {
+    std::string line = "Total: $";
+    AppendHundredths(line, -123450, Pictures::Money5);
+    AppendPicture(line, 42, Pictures::D4);
+    AppendHundredths(line, 5, Pictures::Qty4);
+    EXPECT_EQ(line, "Total: $-1234.50  42   0.05");
+}
+
 struct ZeroCase {
     std::int64_t value;
     int width;
@@ -120,9 +174,11 @@ struct ZeroCase {
 };
 
 TEST(ZeroFilled, DatesAndBreadNumbers) {
-    const ZeroCase cases[] = {{3, 2, "03"},          {20, 2, "20"},    {101, 6, "000101"},
-                              {991231, 6, "991231"}, {0, 6, "000000"}, {7, 4, "0007"},
-                              {123, 2, "%123"}};
+    const ZeroCase cases[] = {{3, 2, "03"},       {20, 2, "20"},
+                              {101, 6, "000101"}, {991231, 6, "991231"},
+                              {0, 6, "000000"},   {7, 4, "0007"},
+                              {123, 2, "%123"},   {-5, 3, "0-5"},
+                              {5, 0, "%5"},       {-1234567, 4, "%-1234567"}};
     for (const auto& c : cases)
         EXPECT_EQ(ZeroFilled(c.value, c.width), c.out) << c.value;
 }
