@@ -211,7 +211,6 @@ struct JournalTables {
         std::int64_t money = 0;
         std::int32_t units = 0;
         std::int32_t leading = 0;
-        bool met = false;
     };
     std::array<Group, JournalGroups> groups{};
     std::array<Plu, WeekPlus> plus{};
@@ -227,7 +226,6 @@ JournalTables::Plu& AddItemMoney(JournalTables& tables, const JournalRecord& r) 
     group.met = true;
     JournalTables::Plu& plu = tables.plus[static_cast<std::size_t>(ItemPlu(r))];
     plu.money += a;
-    plu.met = true;
     return plu;
 }
 
@@ -270,8 +268,9 @@ void SumJournalRecords(DayJournal& day, JournalTables& tables, std::string_view 
     day.sign = sign;
 }
 
-// Once the journal is read, on the same thread: the groups and PLUs its items named,
-// so that the week reads those and not the whole tables.
+// Once the journal is read, on the same thread: the groups its items named and the PLUs
+// with money, units or leading items (any other adds nothing), so that the week reads
+// those and not the whole tables.
 void ListNamed(DayJournal& day, const JournalTables& tables) {
     for (std::size_t g = 0; g < JournalGroups; ++g) {
         const JournalTables::Group& group = tables.groups[g];
@@ -280,7 +279,7 @@ void ListNamed(DayJournal& day, const JournalTables& tables) {
     }
     for (std::size_t p = 0; p < WeekPlus; ++p) {
         const JournalTables::Plu& plu = tables.plus[p];
-        if (plu.met)
+        if (plu.money != 0 || plu.units != 0 || plu.leading != 0)
             day.plus.push_back({static_cast<std::uint16_t>(p), plu.units, plu.leading, plu.money});
     }
 }

@@ -101,7 +101,7 @@ struct DayJournal {
         std::int64_t positive = 0;
         std::int64_t negative = 0;
     };
-    // A PLU named by an item: the money of its items; its units, each item counting with
+    // A PLU named by items: the money of its items; its units, each item counting with
     // the sign; and its leading items, met before a record of the day set the sign.
     struct Plu {
         std::uint16_t plu = 0;
@@ -110,7 +110,7 @@ struct DayJournal {
         std::int64_t money = 0;
     };
     std::vector<Group> groups; // by group number
-    std::vector<Plu> plus;     // by PLU
+    std::vector<Plu> plus;     // by PLU; those with all three 0 are left out
     // Money of at most 0 taken after a reversed ticket: it counts in the subtotal. The
     // leading items' money of at most 0 counts when the day starts reversed.
     std::int64_t reversedNotPositive = 0;
