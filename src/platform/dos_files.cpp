@@ -389,26 +389,70 @@ int Open(const std::string& name, const OpenRequest& request, int& handle) {
     return Open(name, request, handle, size);
 }
 
+namespace {
+
+// What an open does once the file is open: a folder is refused, the lock of the
+// request's sharing taken (one try), the file emptied or its end sought as asked, and
+// its size found. On a failure fd is closed and the host's error number returned.
+int CheckAndLock(int fd, const OpenRequest& request, std::int64_t& size) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+    if (request.sharing != Sharing::Any) {
+        struct flock lock {};
+        lock.l_type = request.sharing == Sharing::DenyWrite ? F_RDLCK : F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 0;
+        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return error == EACCES ? EAGAIN : error;
+        }
+    }
+    if (request.truncate && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    size = request.truncate ? 0 : st.st_size;
+    if (request.append && ::lseek(fd, 0, SEEK_END) < 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    return 0;
+}
+
+int OpenFlags(const OpenRequest& request) {
+    switch (request.access) {
+    case Access::Read:
+        return O_CLOEXEC | O_RDONLY;
+    case Access::Write:
+        return O_CLOEXEC | O_WRONLY;
+    case Access::ReadWrite:
+        break;
+    }
+    return O_CLOEXEC | O_RDWR;
+}
+
+bool IsFileName(const std::string& name) {
+    return !name.empty() && !HasWildcards(name) && name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
 int Open(const std::string& name, const OpenRequest& request, int& handle, std::int64_t& size) {
     handle = -1;
     size = 0;
     lastOpenErrno = 0;
-    if (name.empty() || HasWildcards(name) || name.find('\0') != std::string::npos) {
+    if (!IsFileName(name)) {
         lastOpenErrno = EINVAL;
         return Err::BadFileName;
     }
-    int flags = O_CLOEXEC;
-    switch (request.access) {
-    case Access::Read:
-        flags |= O_RDONLY;
-        break;
-    case Access::Write:
-        flags |= O_WRONLY;
-        break;
-    case Access::ReadWrite:
-        flags |= O_RDWR;
-        break;
-    }
+    const int flags = OpenFlags(request);
     // The name as spelled is tried first; only a miss looks for another spelling, and
     // only then may the open create the file.
     std::string host = HostAsGiven(name);
@@ -430,34 +474,21 @@ int Open(const std::string& name, const OpenRequest& request, int& handle, std::
         }
         return OpenFailed(error);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return OpenFailed(EISDIR);
-    }
-    if (request.sharing != Sharing::Any) {
-        struct flock lock {};
-        lock.l_type = request.sharing == Sharing::DenyWrite ? F_RDLCK : F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = 0;
-        lock.l_len = 0;
-        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return OpenFailed(error == EACCES ? EAGAIN : error);
-        }
-    }
-    if (request.truncate && ::ftruncate(fd, 0) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return OpenFailed(error);
-    }
-    size = request.truncate ? 0 : st.st_size;
-    if (request.append && ::lseek(fd, 0, SEEK_END) < 0) {
-        const int error = errno;
-        ::close(fd);
-        return OpenFailed(error);
-    }
+    const int error = CheckAndLock(fd, request, size);
+    if (error != 0) return OpenFailed(error);
+    handle = fd;
+    return Err::None;
+}
+
+int OpenAlongside(const std::string& name, const OpenRequest& request, int& handle,
+                  std::int64_t& size) {
+    handle = -1;
+    size = 0;
+    if (!IsFileName(name)) return Err::BadFileName;
+    const int fd = ::open(HostAsGiven(name).c_str(), OpenFlags(request));
+    if (fd < 0) return ErrorNumberFor(errno);
+    const int error = CheckAndLock(fd, request, size);
+    if (error != 0) return ErrorNumberFor(error);
     handle = fd;
     return Err::None;
 }

@@ -81,6 +81,12 @@ int Open(const std::string& name, const OpenRequest& request, int& handle);
 // Open that also tells the file's size as the open found it (0 when it emptied the
 // file); the size may change before the first read, so it is a hint only.
 int Open(const std::string& name, const OpenRequest& request, int& handle, std::int64_t& size);
+// Open for a thread other than the program's own: the name as spelled only (no other
+// spelling is looked for, nothing is created) and nothing the program keeps is changed
+// (LastOpenErrno stays as it was). Returns the error number; FileNotFound for a name
+// that another spelling might still find.
+int OpenAlongside(const std::string& name, const OpenRequest& request, int& handle,
+                  std::int64_t& size);
 // The host's errno behind the last failed Open (EAGAIN for a refused lock), 0 after a
 // success.
 int LastOpenErrno();

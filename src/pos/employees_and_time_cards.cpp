@@ -116,6 +116,10 @@ void AddTimeCards(std::int64_t& manHours, const std::string& date) {
     if (fileNo == 0) return;
     const std::string cards = ReadToEnd(fileNo);
     CloseDataFile(fileNo);
+    AddTimeCardRecords(manHours, cards);
+}
+
+void AddTimeCardRecords(std::int64_t& manHours, std::string_view cards) {
     TimeCardsState& state = TimeCards();
     for (std::size_t at = 0; at + TimeCardRecordSize <= cards.size(); at += TimeCardRecordSize) {
         const int employee = GetInt16(cards, at);

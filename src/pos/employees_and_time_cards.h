@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace oak {
@@ -57,6 +58,9 @@ void LoadTimeCards(std::int64_t& manHours, const std::string& date);
 // LoadTimeCards against the employee tables as they were last loaded, without reloading
 // them: a report that reads several days loads the employees once for all of them.
 void AddTimeCards(std::int64_t& manHours, const std::string& date);
+// AddTimeCards of the bytes of a day's card file read elsewhere (a short last record is
+// no card).
+void AddTimeCardRecords(std::int64_t& manHours, std::string_view cards);
 
 // The cost of one card in hundredths of a cent: its hours and its rate (dollars per
 // hour) each rounded to two decimals, their product rounded to two decimals (ties to

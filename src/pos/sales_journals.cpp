@@ -38,7 +38,10 @@ struct JournalsAlongside::Impl {
 
     void Read(std::size_t index) const {
         const int handle = handles[index];
-        if (handle < 0) return;
+        if (handle < 0) {
+            if (ended) ended(index);
+            return;
+        }
         // Blocks of whole records, as the chunked reader reads them.
         const std::size_t blockBytes = JournalChunkBytes * ChunksPerBlock;
         const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);

@@ -152,8 +152,9 @@ template <typename Visit> void ForEachJournalRecord(const std::string& name, Vis
 // journals REPORTS\ + name are opened here, on the calling thread, read-only as
 // OpenJournal opens them (a missing one is left out), and held until Finish or the
 // end of the object. visit(index, records) gets the whole records of names[index] in
-// file order, a block at a time, and then ended(index), when given, is called, all on
-// one thread; different journals may be visited at the same time on different threads,
+// file order, a block at a time, and then ended(index), when given, is called (also for
+// a journal that is not there), all on one thread; different journals may be visited
+// at the same time on different threads,
 // so visit and ended keep each journal's results apart and use nothing else the
 // program has. Finish visits what no worker has started, waits for the rest, closes
 // the journals and rethrows the first exception a visit or a read threw.

@@ -48,32 +48,35 @@ void CopyQuantities(int kind, WeekLookups& lookups, std::int32_t WeekLookups::Pl
         lookups.plus[static_cast<std::size_t>(p)].*into = quantities[static_cast<std::size_t>(p)];
 }
 
-void AddPostedCounts(DayFigures& day, const std::string& name) {
-    OpenBreadDay(name);
-    for (std::string chunk = ReadBreadDayChunk(); !chunk.empty(); chunk = ReadBreadDayChunk()) {
-        for (std::size_t i = 0; i < PostedCountRecordCount(chunk); ++i) {
-            const PostedCountRecord r = DecodePostedCount(chunk, i);
-            switch (r.Kind) {
-            case Opening:
-                day.opening += r.Count;
-                break;
-            case Baked:
-                day.baked += r.Count;
-                break;
-            case ThrowOut:
-                day.throwOuts += r.Count;
-                break;
-            case Free:
-                day.free += r.Count;
-                break;
-            case Closing:
-                day.closing += r.Count;
-                break;
-            default:
-                break;
-            }
+void AddPostedCountRecords(DayFigures& day, std::string_view records) {
+    for (std::size_t i = 0; i < PostedCountRecordCount(records); ++i) {
+        const PostedCountRecord r = DecodePostedCount(records, i);
+        switch (r.Kind) {
+        case Opening:
+            day.opening += r.Count;
+            break;
+        case Baked:
+            day.baked += r.Count;
+            break;
+        case ThrowOut:
+            day.throwOuts += r.Count;
+            break;
+        case Free:
+            day.free += r.Count;
+            break;
+        case Closing:
+            day.closing += r.Count;
+            break;
+        default:
+            break;
         }
     }
+}
+
+void AddPostedCounts(DayFigures& day, const std::string& name) {
+    OpenBreadDay(name);
+    for (std::string_view chunk = NextBreadDayChunk(); !chunk.empty(); chunk = NextBreadDayChunk())
+        AddPostedCountRecords(day, chunk);
     CloseBreadDay();
 }
 
@@ -388,9 +391,13 @@ WeekJournals::WeekJournals(std::int32_t weekEnd)
               SumJournalRecords(days_[i], *tables, records);
           },
           [this](std::size_t i) {
-              if (!tables_[i]) return;
-              ListNamed(days_[i], *tables_[i]);
+              DayJournal& day = days_[i];
+              if (tables_[i]) ListNamed(day, *tables_[i]);
               tables_[i].reset();
+              // The day's other small files are read here too, where they can be.
+              const std::string t = DateNumberText(dates_[i]);
+              day.timeCards = ReadWholeFileAlongside(ReportsDir + t + ".TIM");
+              day.postedCounts = ReadWholeFileAlongside(BreadDir + t + ".BRD");
           }) {}
 
 WeekJournals::~WeekJournals() = default;
@@ -400,14 +407,20 @@ std::vector<DayJournal>& WeekJournals::Days() {
     return days_;
 }
 
-void GatherDay(WeekFigures& week, int k, std::int32_t d) {
+void GatherDay(WeekFigures& week, int k, std::int32_t d, const DayJournal& journal) {
     const std::string t = DateNumberText(d);
     DayFigures& day = week.days[static_cast<std::size_t>(k)];
     WindowText(ProgressRow, "(" + FormatLongDate(t) + ")", ProgressAttr);
     day.dateText = t.substr(2, 2) + "/" + t.substr(4, 2) + "/" + t.substr(0, 2);
     day.dayName = WeekdayName(t);
-    AddTimeCards(day.manHours, t);
-    AddPostedCounts(day, t + ".BRD");
+    if (journal.timeCards)
+        AddTimeCardRecords(day.manHours, *journal.timeCards);
+    else
+        AddTimeCards(day.manHours, t);
+    if (journal.postedCounts)
+        AddPostedCountRecords(day, *journal.postedCounts);
+    else
+        AddPostedCounts(day, t + ".BRD");
 }
 
 void GatherWeek(WeekFigures& week, WeekJournals& journals, const WeekLookups& lookups) {
@@ -415,13 +428,12 @@ void GatherWeek(WeekFigures& week, WeekJournals& journals, const WeekLookups& lo
     // The employees are read once for the week's time cards.
     LoadEmployees();
     const std::vector<std::int32_t>& dates = journals.Dates();
-    const int days = static_cast<int>(dates.size());
-    for (int k = 1; k <= days; ++k)
-        GatherDay(week, k, dates[static_cast<std::size_t>(k - 1)]);
-    week.sign.Reset();
     std::vector<DayJournal>& journal = journals.Days();
+    const int days = static_cast<int>(dates.size());
+    week.sign.Reset();
     for (int k = 1; k <= days; ++k) {
         DayJournal& day = journal[static_cast<std::size_t>(k - 1)];
+        GatherDay(week, k, dates[static_cast<std::size_t>(k - 1)], day);
         SettleSign(day, week.sign);
         AddJournalSums(week, k, day, lookups);
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,10 @@ struct DayJournal {
     std::int64_t adjustments = 0;
     std::int64_t creditCards = 0;
     std::int64_t customers = 0;
+    // The day's time cards and posted counts as read alongside the journal; nothing
+    // where they could not be read there (the day then reads them itself).
+    std::optional<std::string> timeCards;
+    std::optional<std::string> postedCounts;
 };
 
 // The date numbers of the week ending on weekEnd: from the Monday on or before it up to
@@ -156,13 +161,14 @@ private:
 };
 
 // Reads day k of the week, the date number d, apart from its journal: dates, time cards
-// (against the employees as loaded) and posted counts.
-void GatherDay(WeekFigures& week, int k, std::int32_t d);
+// (against the employees as loaded) and posted counts, from what was read alongside
+// the journal where that could be read.
+void GatherDay(WeekFigures& week, int k, std::int32_t d, const DayJournal& journal);
 
-// Gathers the week: the days' other files, with the day's long date on line 3 of the
-// top window while a day is read, then the journals' sums, each day's after the sign
-// the week carries into it, and the bread sold. The week's labour cost starts at 0;
-// the employees are loaded once, before the first day.
+// Gathers the week: once the journals are read, day by day the other files, with the
+// day's long date on line 3 of the top window while a day is gathered, and the
+// journal's sums after the sign the week carries into the day, and the bread sold. The
+// week's labour cost starts at 0; the employees are loaded once, before the first day.
 void GatherWeek(WeekFigures& week, WeekJournals& journals, const WeekLookups& lookups);
 
 // The last Sunday before the week-ending date, the day of the opening inventory count.

@@ -20,7 +20,7 @@ namespace oak {
 // meanwhile: the program's state objects are for the calling thread only.
 class BackgroundJobs {
 public:
-    static constexpr unsigned WorkerThreads = 3;
+    static constexpr unsigned WorkerThreads = 4;
 
     // helpers: how many workers may take part, at most.
     BackgroundJobs(std::size_t count, std::function<void(std::size_t)> job, unsigned helpers);

@@ -321,6 +321,30 @@ std::size_t ReadHandleInto(int handle, char* data, std::size_t count) {
     return dos::ReadInto(handle, data, count);
 }
 
+std::optional<std::string> ReadWholeFileAlongside(const std::string& name) {
+    dos::OpenRequest request;
+    if (!ModeRequest("BR", request)) return std::nullopt;
+    int handle = -1;
+    std::int64_t size = 0;
+    if (dos::OpenAlongside(name, request, handle, size) != dos::Err::None) return std::nullopt;
+    std::optional<std::string> bytes;
+    try {
+        // Room for a byte more than the open found, so that a file grown since is read on.
+        std::string read(static_cast<std::size_t>(size) + 1, '\0');
+        std::size_t got = 0;
+        for (;;) {
+            got += dos::ReadInto(handle, read.data() + got, read.size() - got);
+            if (got < read.size()) break;
+            read.resize(2 * read.size());
+        }
+        read.resize(got);
+        bytes = std::move(read);
+    } catch (const dos::DosIoError&) {
+    }
+    dos::Close(handle);
+    return bytes;
+}
+
 namespace {
 
 // Up to count bytes, read into room for what the file is thought to hold and a byte more

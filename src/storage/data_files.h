@@ -60,6 +60,13 @@ int SystemHandle(int fileNo);
 // Reads up to count bytes of an open file's system handle into data, returns how many
 // (fewer at end of file).
 std::size_t ReadHandleInto(int handle, char* data, std::size_t count);
+// A whole small file read on a thread other than the program's own, without the
+// layer's registry or its waits: name opened as spelled, read-only under the read lock
+// of "BR" (one try), read to its end and closed. Nothing when that does not go (no file
+// by that spelling, which another spelling may still find; a lock held elsewhere; a
+// folder; a failed read): the caller then reads the file the ordinary way, on the
+// program's thread, where a wait or an error is shown.
+std::optional<std::string> ReadWholeFileAlongside(const std::string& name);
 std::string ReadBytes(int fileNo, std::size_t count); // fewer at end of file
 // The rest of the file, from the position to its end.
 std::string ReadToEnd(int fileNo);

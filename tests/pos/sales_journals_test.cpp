@@ -427,8 +427,8 @@ TEST_F(SalesJournals, JournalsAlongsideVisitEachJournalWhole) {
     EXPECT_EQ(OpenFileList(), "");
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(seen[i], expected[i]) << names[i];
-        // Every journal there ends once, the missing one never.
-        EXPECT_EQ(ended[i], i + 1 < names.size() ? 1 : 0) << names[i];
+        // Every journal ends once, the missing one too.
+        EXPECT_EQ(ended[i], 1) << names[i];
     }
 }
 

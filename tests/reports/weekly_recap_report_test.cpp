@@ -467,6 +467,32 @@ TEST(WeeklyRecapWeek, TheTicketSignCarriesFromDayToDay) {
     }
 }
 
+// The day files read alongside the journals and those left to the program's own thread
+// (spelled otherwise, so not found as spelled) give the same figures.
+TEST(WeeklyRecapWeek, DayFilesFoundOnlyInAnotherSpellingCountAsEver) {
+    test::TempStore store;
+    test::HeadlessScreen screen;
+    const auto& p = store.Path();
+    fx::WriteEmployees(p, {{17, "Ann", "Lee", {3, 0, 0, 0, 0}, {650, 0, 0, 0, 0}}});
+    for (const char* date : {"240108", "240109"}) {
+        fx::WriteTimeCards(p, date, {{17, 3, 900, 1730}});
+        fx::WritePostedCounts(p, date, fx::PostedRecords({{1, 1000, 600, 50, 25, 700}}));
+    }
+    std::filesystem::rename(p / "REPORTS/240109.TIM", p / "REPORTS/240109.tim");
+    std::filesystem::rename(p / "BREAD/240109.BRD", p / "BREAD/240109.brd");
+    const auto lookups = std::make_unique<WeekLookups>(LoadWeekLookups());
+    auto week = std::make_unique<WeekFigures>();
+    WeekJournals journals(240109);
+    GatherWeek(*week, journals, *lookups);
+    ASSERT_EQ(week->dayCount, 2);
+    EXPECT_EQ(week->days[1].manHours, 850);
+    EXPECT_EQ(week->days[2].manHours, 850);
+    EXPECT_EQ(week->days[1].opening, 1000);
+    EXPECT_EQ(week->days[2].opening, 1000);
+    EXPECT_EQ(week->days[2].closing, 700);
+    EXPECT_EQ(TimeCards().WeekLabourCost, 2 * CardCost(8.5f, 650));
+}
+
 TEST(WeeklyRecapStoreName, IsTheLastFolderCutOrPaddedToEight) {
     test::TempStore store;
     const auto previous = std::filesystem::current_path();

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,44 @@ TEST(OpenDataFileIfPresent, OpensOnlyAnOrdinaryFile) {
     EXPECT_NE(waited, 0);
     EXPECT_FALSE(clock->sleeps.empty());
     CloseDataFile(waited);
+}
+
+// Read from another thread, a file is read whole when it can be, without the layer's
+// registry and without waiting; everything else gives nothing, for the program's own
+// thread to read the ordinary way: no file by that spelling (another may have it), a
+// folder, a file another program holds.
+TEST(ReadWholeFileAlongside, ReadsWhatItCanAndLeavesTheRestToTheProgram) {
+    TempStore store;
+    ScopedTestClock clock;
+    const std::string cards(40, '\x07');
+    store.Write("REPORTS/240108.TIM", cards);
+    store.Write("REPORTS/240109.TIM", "");
+    store.Write("REPORTS/240111.tim", "other spelling");
+    store.MakeDir("REPORTS/240112.TIM");
+    store.Write("REPORTS/240113.TIM", "held");
+    LockHolder holder("REPORTS\\240113.TIM", true);
+    ASSERT_TRUE(holder.Holding());
+    struct Case {
+        std::string name;
+        std::optional<std::string> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"REPORTS\\240108.TIM", cards},        {"REPORTS\\240109.TIM", std::string()},
+        {"REPORTS\\240110.TIM", std::nullopt}, {"REPORTS\\240111.TIM", std::nullopt},
+        {"REPORTS\\240112.TIM", std::nullopt}, {"REPORTS\\240113.TIM", std::nullopt},
+        {"REPORTS\\2401*.TIM", std::nullopt},  {"", std::nullopt}};
+    std::vector<std::optional<std::string>> read(cases.size());
+    std::thread other([&] {
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            read[i] = ReadWholeFileAlongside(cases[i].name);
+    });
+    other.join();
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(read[i], cases[i].bytes) << cases[i].name;
+    EXPECT_TRUE(clock->sleeps.empty()) << "a lock held elsewhere was waited for";
+    EXPECT_EQ(OpenFileList(), "");
+    EXPECT_TRUE(Fatal().ErrorDetails.empty());
+    EXPECT_FALSE(store.Exists("REPORTS/240110.TIM"));
 }
 
 TEST(OpenFileList, EntriesFollowTheOpensAndCloses) {
