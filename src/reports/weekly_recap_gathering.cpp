@@ -161,7 +161,7 @@ WeekLookups LoadWeekLookups() {
 namespace {
 
 // Adds a record other than an item sale; returns the sign after it.
-TicketSign AddOtherRecord(DayJournal& sums, TicketSign sign, const JournalRecord& r) {
+TicketSign AddOtherRecord(DayJournal& sums, TicketSign sign, JournalRecord r) {
     const std::int64_t a = r.Amount;
     switch (KindOf(r)) {
     case JournalKind::TicketStart:
