@@ -46,24 +46,40 @@ TEST(BackgroundJobs, WorkersRunTheJobsWhileTheCallerGoesOn) {
 }
 
 TEST(BackgroundJobs, FinishRethrowsTheFirstFailureAndStartsNoJobAfterIt) {
+    // Without workers the caller runs the jobs in order: the failure stops them at once.
     std::atomic<int> started{0};
-    BackgroundJobs jobs(
+    BackgroundJobs alone(
         1000,
         [&started](std::size_t i) {
             ++started;
             if (i == 3) throw std::runtime_error("job 3 failed");
         },
-        BackgroundJobs::WorkerThreads);
+        0);
     try {
-        jobs.Finish();
-        FAIL() << "no exception";
+        alone.Finish();
+        ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "job 3 failed");
     }
-    // Jobs taken before the failure was seen still ran; the rest did not.
-    EXPECT_LT(started, 1000);
+    EXPECT_EQ(started, 4);
     // A second Finish has nothing left to rethrow or run.
-    EXPECT_NO_THROW(jobs.Finish());
+    EXPECT_NO_THROW(alone.Finish());
+    EXPECT_EQ(started, 4);
+
+    // With workers the failure reaches the caller all the same, and no job runs once
+    // Finish has returned.
+    std::atomic<int> ran{0};
+    BackgroundJobs jobs(
+        1000,
+        [&ran](std::size_t i) {
+            ++ran;
+            if (i == 500) throw std::runtime_error("job 500 failed");
+        },
+        BackgroundJobs::WorkerThreads);
+    EXPECT_THROW(jobs.Finish(), std::runtime_error);
+    const int ranThen = ran;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ran, ranThen);
 }
 
 TEST(BackgroundJobs, WithoutFinishTheEndWaitsForRunningJobs) {
