@@ -1,6 +1,7 @@
 #include "pos/sales_journals.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "runtime/background_jobs.h"
@@ -32,6 +33,7 @@ std::string EncodeJournalRecord(const JournalRecord& record) {
 struct JournalsAlongside::Impl {
     std::vector<int> fileNos; // per name; 0: no such journal
     std::vector<int> handles;
+    std::vector<std::size_t> expected; // what each journal's open found
     Visit visit;
     Ended ended;
     std::optional<BackgroundJobs> jobs;
@@ -45,8 +47,10 @@ struct JournalsAlongside::Impl {
         // Blocks of whole records, as the chunked reader reads them.
         const std::size_t blockBytes = JournalChunkBytes * ChunksPerBlock;
         const auto block = std::make_unique_for_overwrite<char[]>(blockBytes);
+        std::size_t left = expected[index];
         for (;;) {
-            const std::size_t got = ReadHandleInto(handle, block.get(), blockBytes);
+            const std::size_t got = ReadHandleInto(handle, block.get(), blockBytes, left);
+            if (left != SIZE_MAX) left = left > got ? left - got : 0;
             const std::size_t whole = got - got % JournalRecordSize;
             if (whole > 0) visit(index, std::string_view(block.get(), whole));
             if (got < blockBytes) break;
@@ -73,6 +77,7 @@ JournalsAlongside::JournalsAlongside(const std::vector<std::string>& names, Visi
             const int fileNo = name.empty() ? 0 : OpenDataFileIfPresent(ReportsDir + name, "BR");
             impl.fileNos.push_back(fileNo);
             impl.handles.push_back(fileNo == 0 ? -1 : SystemHandle(fileNo));
+            impl.expected.push_back(fileNo == 0 ? 0 : ExpectedBytesOf(fileNo));
         }
         impl.jobs.emplace(
             names.size(), [&impl](std::size_t index) { impl.Read(index); },

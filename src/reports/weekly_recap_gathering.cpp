@@ -247,7 +247,6 @@ void SumJournalRecords(DayJournal& day, JournalTables& tables, std::string_view 
         const JournalRecord r = JournalRecordAt(at);
         if (IsItemSale(r)) {
             ++AddItemMoney(tables, r).leading;
-            day.anyLeading = true;
             if (r.Amount <= 0) day.leadingNotPositive += r.Amount;
             continue;
         }
@@ -291,10 +290,8 @@ void ListNamed(DayJournal& day, const JournalTables& tables) {
 // sign its records set, if any.
 void SettleSign(DayJournal& day, TicketSign& carried) {
     const int s = carried.Value();
-    if (day.anyLeading && s != 0) {
-        for (DayJournal::Plu& plu : day.plus)
-            plu.units += s * plu.leading;
-    }
+    for (DayJournal::Plu& plu : day.plus)
+        plu.units += s * plu.leading;
     if (s == -1) day.reversedNotPositive += day.leadingNotPositive;
     if (day.signKnown) carried = day.sign;
 }

@@ -116,7 +116,6 @@ struct DayJournal {
     // leading items' money of at most 0 counts when the day starts reversed.
     std::int64_t reversedNotPositive = 0;
     std::int64_t leadingNotPositive = 0;
-    bool anyLeading = false;
     // The sign the day's records set, once one of them did (signKnown).
     TicketSign sign;
     bool signKnown = false;

@@ -317,8 +317,12 @@ int SystemHandle(int fileNo) {
     return HandleOf(fileNo);
 }
 
-std::size_t ReadHandleInto(int handle, char* data, std::size_t count) {
-    return dos::ReadInto(handle, data, count);
+std::size_t ExpectedBytesOf(int fileNo) {
+    return ExpectedBytes(OpenFile(fileNo));
+}
+
+std::size_t ReadHandleInto(int handle, char* data, std::size_t count, std::size_t expected) {
+    return dos::ReadInto(handle, data, count, expected);
 }
 
 std::optional<std::string> ReadWholeFileAlongside(const std::string& name) {
@@ -333,7 +337,9 @@ std::optional<std::string> ReadWholeFileAlongside(const std::string& name) {
         std::string read(static_cast<std::size_t>(size) + 1, '\0');
         std::size_t got = 0;
         for (;;) {
-            got += dos::ReadInto(handle, read.data() + got, read.size() - got);
+            const auto found = static_cast<std::size_t>(size);
+            const std::size_t expected = found > got ? found - got : 0;
+            got += dos::ReadInto(handle, read.data() + got, read.size() - got, expected);
             if (got < read.size()) break;
             read.resize(2 * read.size());
         }

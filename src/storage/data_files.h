@@ -57,9 +57,14 @@ std::string PadRight(const std::string& s, int n);
 // ReadHandleInto while the file stays open: that thread must not use the layer itself,
 // whose registry the calling thread changes as it opens and closes files.
 int SystemHandle(int fileNo);
+// The bytes from an open file's position to the end its open found (SIZE_MAX when not
+// known), for ReadHandleInto.
+std::size_t ExpectedBytesOf(int fileNo);
 // Reads up to count bytes of an open file's system handle into data, returns how many
-// (fewer at end of file).
-std::size_t ReadHandleInto(int handle, char* data, std::size_t count);
+// (fewer at end of file). With expected, what the file is thought to hold from here, a
+// read that comes back short with that much ends it, without a last read of nothing.
+std::size_t ReadHandleInto(int handle, char* data, std::size_t count,
+                           std::size_t expected = SIZE_MAX);
 // A whole small file read on a thread other than the program's own, without the
 // layer's registry or its waits: name opened as spelled, read-only under the read lock
 // of "BR" (one try), read to its end and closed. Nothing when that does not go (no file
